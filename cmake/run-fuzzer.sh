@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs one libFuzzer target for CTest: first replays every input kept in its regress folder, then
+# fuzzes for ZIBEL_FUZZ_SECONDS (default 20) from a scratch copy of its seed corpus.
+# usage: run-fuzzer.sh FUZZER REGRESS_DIR [SEED_DIR...]
+set -eu
+fuzzer=$1; regress=$2; shift 2
+if [ -d "$regress" ] && [ -n "$(ls -A "$regress" 2>/dev/null)" ]; then
+  "$fuzzer" -runs=1 "$regress"/*
+fi
+artifacts="$(pwd)/fuzz-artifacts"
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+for seeds in "$@"; do
+  [ -d "$seeds" ] && cp -r "$seeds"/. "$work/corpus/" 2>/dev/null || true
+done
+cd "$work"
+"$fuzzer" -max_total_time="${ZIBEL_FUZZ_SECONDS:-20}" -print_final_stats=0 -rss_limit_mb=2048 \
+  -artifact_prefix="$artifacts/$(basename "$fuzzer")-" corpus 2>&1 | tail -n 5
+status=${PIPESTATUS[0]}
+if [ "$status" -ne 0 ]; then
+  echo "fuzzer failed; crashing inputs:" >&2
+  ls "$artifacts"/ >&2 || true
+fi
+exit "$status"

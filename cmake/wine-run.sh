@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine: CTest's emulator for the windows preset, and the tools' way
+# of starting the player.
+#
+# - A private prefix (ZIBEL_WINEPREFIX, default ~/.cache/zibel/wine) is made once, under a lock,
+#   with the Mono and Gecko installers off, and reused by every later run.
+# - WINEDEBUG=-all unless the caller sets it.
+# - When DISPLAY is unset, an Xvfb is started on a free display for this run only and stopped by
+#   its PID afterwards, after the prefix's wineserver has gone.
+# The program's exit code is passed on.
+set -u
+[ $# -ge 1 ] || { echo "usage: wine-run.sh PROGRAM.exe [ARGS...]" >&2; exit 2; }
+
+export WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEARCH=win64
+
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/.zibel-ready" ]; then
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.zibel-ready"
+  fi
+) 9>"$WINEPREFIX.lock"
+
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 90 190); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; break; fi
+    xvfb_pid=""
+  done
+  [ -n "${DISPLAY:-}" ] || { echo "wine-run.sh: could not start Xvfb" >&2; exit 2; }
+fi
+
+wine "$@"
+rc=$?
+
+if [ -n "$xvfb_pid" ]; then
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+fi
+exit $rc

@@ -1,0 +1,41 @@
+# Helpers for tests and fuzz targets, so that each folder only lists its own files.
+
+# zibel_add_gtest(NAME SOURCES src... [LIBS lib...] [LABELS label...] [TIMEOUT s] [RESOURCE_LOCK name])
+# One GoogleTest executable registered as one CTest test. In the windows preset CTest runs it under
+# Wine through the toolchain's emulator.
+function(zibel_add_gtest name)
+  cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} zibel_gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if(T_RESOURCE_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
+endfunction()
+
+# zibel_add_fuzzer(NAME SOURCES src... [LIBS lib...] [SEEDS dir...] [REGRESS dir])
+# A libFuzzer target, built only in the native-asan preset (clang). CTest replays its regress folder
+# and then fuzzes for ZIBEL_FUZZ_SECONDS.
+function(zibel_add_fuzzer name)
+  if(NOT ZIBEL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "REGRESS" "SOURCES;LIBS;SEEDS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT F_REGRESS)
+    set(F_REGRESS ${CMAKE_CURRENT_SOURCE_DIR}/regress/${name})
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${name}> ${F_REGRESS} ${F_SEEDS})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
+endfunction()

@@ -1,0 +1,11 @@
+// The GDI objects that the quiz record owns, behind a portable interface: real fonts and brushes in
+// the Windows build (gdi_win.cpp), null handles in the native build (gdi_none.cpp).
+#pragma once
+
+#include "content/quiz_state.h"
+
+FontHandle createCounterFont();   // height 25, weight 400, "Arial"
+FontHandle createTitleFont();     // height -15, weight 700, italic, system face
+BrushHandle createSolidBrush(int red, int green, int blue);
+void deleteFont(FontHandle font);
+void deleteBrush(BrushHandle brush);

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs the whole test suite: the portable core natively (g++), again with clang's ASan + UBSan and
+# the fuzz targets, and the Windows build under Wine on an Xvfb display.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh || exit 1
+. tools/display.sh
+zibel_start_display || exit 1
+trap zibel_stop_display EXIT
+
+jobs=$(nproc)
+mkdir -p build
+passed=0; failed=0; status=0
+for preset in native native-asan windows; do
+  echo "== $preset"
+  if ! cmake --preset "$preset" >"build/configure-$preset.log" 2>&1; then
+    cat "build/configure-$preset.log"; echo "configure failed: $preset"; status=1; failed=$((failed + 1)); continue
+  fi
+  rm -f "build/configure-$preset.log"
+  if ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset/build.log" 2>&1; then
+    tail -n 60 "build/$preset/build.log"; echo "build failed: $preset"; status=1; failed=$((failed + 1)); continue
+  fi
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "build/$preset/ctest.log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "build/$preset/ctest.log" | tail -n 1)
+  total=$(echo "$line" | sed -E 's/.* out of ([0-9]+).*/\1/')
+  bad=$(echo "$line" | sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/')
+  if [ -n "$total" ] && [ -n "$bad" ]; then
+    passed=$((passed + total - bad)); failed=$((failed + bad))
+  else
+    status=1; failed=$((failed + 1))
+  fi
+done
+echo "all: $passed passed, $failed failed"
+exit $status
