@@ -1,5 +1,5 @@
 // The GDI objects that the quiz record owns, behind a portable interface: real fonts and brushes in
-// the Windows build (gdi_win.cpp), null handles in the native build (gdi_none.cpp).
+// the Windows build (gdi_win.cpp), null handles in the native build (gdi_native.cpp).
 #pragma once
 
 #include "content/quiz_state.h"

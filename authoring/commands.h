@@ -1,0 +1,11 @@
+// The commands of the `zibel` tool. Each takes the arguments after its name and returns the exit
+// status; each answers --help.
+#pragma once
+
+int runBuildCommand(int argc, char** argv);
+int runExtractCommand(int argc, char** argv);
+int runInfoCommand(int argc, char** argv);
+int runSetResourceCommand(int argc, char** argv);
+int runGetResourceCommand(int argc, char** argv);
+int runJudgeCommand(int argc, char** argv);
+int runCheckCommand(int argc, char** argv);
