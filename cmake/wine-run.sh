@@ -4,6 +4,7 @@
 #
 # - A private prefix (ZIBEL_WINEPREFIX, default ~/.cache/zibel/wine) is made once, under a lock,
 #   with the Mono and Gecko installers off, and reused by every later run.
+# - Its windows are unmanaged (X11 Driver "Managed"=N): no window manager is expected.
 # - WINEDEBUG=-all unless the caller sets it.
 # - When DISPLAY is unset, an Xvfb is started on a free display for this run only and stopped by
 #   its PID afterwards, after the prefix's wineserver has gone.
@@ -23,6 +24,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     wineboot -i >/dev/null 2>&1
     wineserver -w
     touch "$WINEPREFIX/.zibel-ready"
+  fi
+  # Xvfb has no window manager: Wine then draws the window frames itself when its windows are
+  # unmanaged, and does not wait two seconds for a manager to withdraw each closed window.
+  if [ ! -f "$WINEPREFIX/.zibel-unmanaged" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.zibel-unmanaged"
   fi
 ) 9>"$WINEPREFIX.lock"
 

@@ -39,3 +39,11 @@ function(zibel_add_fuzzer name)
     COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${name}> ${F_REGRESS} ${F_SEEDS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
 endfunction()
+
+# zibel_test_uses_player(NAME): the test NAME runs the real player. zibel-player is built first and
+# its path reaches the test as the compile definition ZIBEL_PLAYER_EXE (see
+# tests/support/player_process_win.h). Windows build only.
+function(zibel_test_uses_player name)
+  add_dependencies(${name} zibel-player)
+  target_compile_definitions(${name} PRIVATE ZIBEL_PLAYER_EXE="$<TARGET_FILE:zibel-player>")
+endfunction()

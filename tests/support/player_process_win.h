@@ -1,0 +1,114 @@
+// Runs the real zibel-player.exe (or a quiz made from it) from a Windows test.
+//
+// Finding the player: in the test's CMakeLists.txt write
+//
+//     zibel_add_gtest(my_tests SOURCES my_test.cpp LIBS zibel_win)
+//     zibel_test_uses_player(my_tests)
+//
+// which builds zibel-player first and passes its path as the compile definition ZIBEL_PLAYER_EXE
+// ($<TARGET_FILE:zibel-player>, a Linux path). playerExePath() gives it in the Windows form that
+// Wine understands (drive Z: is the Linux root).
+//
+// Running it:
+//
+//     PlayerProcess player;
+//     ASSERT_TRUE(player.start(playerExePath(), workingDirectory));
+//     HWND window = player.waitForMainWindow(10000);   // the top-level "Zibel" window
+//     PostMessageA(window, WM_CLOSE, 0, 0);
+//     EXPECT_EQ(player.waitForExit(10000), 0u);
+//
+// The destructor ends a player that is still running, so a failed assertion leaves none behind.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The Windows form of a Linux path: "/a/b" becomes "Z:\a\b"; other paths are returned unchanged.
+inline std::string windowsPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return path;
+    std::string out = "Z:" + path;
+    for (char& c : out)
+        if (c == '/')
+            c = '\\';
+    return out;
+}
+
+#ifdef ZIBEL_PLAYER_EXE
+inline std::string playerExePath() { return windowsPath(ZIBEL_PLAYER_EXE); }
+#endif
+
+class PlayerProcess {
+public:
+    PlayerProcess() = default;
+    ~PlayerProcess()
+    {
+        if (info_.hProcess != nullptr) {
+            if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(info_.hProcess, 99);
+                WaitForSingleObject(info_.hProcess, 5000);
+            }
+            CloseHandle(info_.hProcess);
+            CloseHandle(info_.hThread);
+        }
+    }
+    PlayerProcess(const PlayerProcess&) = delete;
+    PlayerProcess& operator=(const PlayerProcess&) = delete;
+
+    // Starts the executable with no arguments in workingDirectory (the current one when empty).
+    bool start(const std::string& exe, const std::string& workingDirectory = "")
+    {
+        std::string commandLine = "\"" + exe + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                              workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
+                              &startup, &info_) != FALSE;
+    }
+
+    // The process's visible top-level window of class "Zibel", or null after timeoutMs.
+    HWND waitForMainWindow(DWORD timeoutMs) const
+    {
+        DWORD waited = 0;
+        for (;;) {
+            struct Search { DWORD pid; HWND found; } search = {info_.dwProcessId, nullptr};
+            EnumWindows(
+                [](HWND window, LPARAM lParam) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(lParam);
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(window, &pid);
+                    char name[16] = {};
+                    GetClassNameA(window, name, sizeof name);
+                    if (pid == s->pid && lstrcmpA(name, "Zibel") == 0 && IsWindowVisible(window)) {
+                        s->found = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            if (search.found != nullptr || waited >= timeoutMs || hasExited())
+                return search.found;
+            Sleep(50);
+            waited += 50;
+        }
+    }
+
+    bool hasExited() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }
+
+    // The exit code, or STILL_ACTIVE when the process is still running after timeoutMs.
+    DWORD waitForExit(DWORD timeoutMs) const
+    {
+        if (WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0)
+            return STILL_ACTIVE;
+        DWORD code = 0;
+        GetExitCodeProcess(info_.hProcess, &code);
+        return code;
+    }
+
+    DWORD processId() const { return info_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION info_ = {};
+};
