@@ -1,0 +1,97 @@
+#include "judge/verdict.h"
+
+#include <cstring>
+
+namespace {
+
+JudgeWorkspace moduleWorkspace;
+
+void normalise(const char* accepted, const char* typed, JudgeWorkspace& w)
+{
+    copyText(w.typed, typed);
+    trimSpaces(w.typed);
+    foldToUpper(w.typed);
+    copyText(w.accepted, accepted);
+    foldToUpper(w.accepted);
+}
+
+}  // namespace
+
+const char* verdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Unanswered: return "?";
+    case Verdict::Right: return "BRAVO";
+    case Verdict::Wrong: return "FAUX";
+    case Verdict::Anagram: return "Anagramme";
+    case Verdict::OneOff: return "Quasiment";
+    case Verdict::TwoOff: return "Presque";
+    case Verdict::TooShort: return "Trop court";
+    case Verdict::TooLong: return "Trop long";
+    case Verdict::NotFar: return "Pas loin";
+    case Verdict::CloseIdea: return "y a de l'id\xE9" "e";
+    }
+    return "FAUX";
+}
+
+Verdict judgeVerdict(const char* accepted, const char* typed, JudgeWorkspace& w)
+{
+    normalise(accepted, typed, w);
+    const int la = static_cast<int>(std::strlen(w.accepted));
+    const int lt = static_cast<int>(std::strlen(w.typed));
+
+    // Answers of up to three bytes get no hints.
+    if (la <= 3) {
+        if (lt == 0)
+            return Verdict::Unanswered;
+        return std::strcmp(w.accepted, w.typed) == 0 ? Verdict::Right : Verdict::Wrong;
+    }
+
+    if (lt == 0)
+        return Verdict::Unanswered;
+    const int d = editDistance(w.accepted, w.typed, w.table);
+    if (d == 0)
+        return Verdict::Right;
+    // Before the distance words, so that two exchanged letters read as an anagram.
+    if (sameLetters(w.accepted, w.typed, w.table))
+        return Verdict::Anagram;
+    if (d == 1)
+        return Verdict::OneOff;
+    if (d == 2)
+        return Verdict::TwoOff;
+
+    const int c = containmentTest(w.accepted, w.typed);
+    if (c == -2) {
+        // The typed text is a part of the accepted answer. The share is taken in single precision;
+        // both bounds are strict.
+        if (la <= 9)
+            return Verdict::Wrong;
+        const float share = static_cast<float>(100 * lt) / static_cast<float>(la);
+        if (share > 80.0f)
+            return Verdict::TooShort;
+        if (share > 75.0f)
+            return Verdict::NotFar;
+        return Verdict::Wrong;
+    }
+    if (c == 2) {
+        // The accepted answer lies inside a longer typed text; here the extra length equals d.
+        const int extra = lt - la;
+        if (extra > 20)
+            return Verdict::Wrong;
+        return extra <= 10 ? Verdict::TooLong : Verdict::NotFar;
+    }
+    const int longer = la > lt ? la : lt;
+    const float likeness = static_cast<float>(100 * (longer - d)) / static_cast<float>(longer);
+    return likeness > 80.0f ? Verdict::CloseIdea : Verdict::Wrong;
+}
+
+Verdict judgeVerdict(const char* accepted, const char* typed)
+{
+    return judgeVerdict(accepted, typed, moduleWorkspace);
+}
+
+bool answerMatches(const char* accepted, const char* typed)
+{
+    normalise(accepted, typed, moduleWorkspace);
+    return std::strcmp(moduleWorkspace.accepted, moduleWorkspace.typed) == 0;
+}

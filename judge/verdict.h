@@ -1,0 +1,38 @@
+// The verdict rule for one answer: what the status label shows for a typed text against the
+// accepted answer. The player's board and the authoring tool both call this one function.
+#pragma once
+
+#include "judge/text_compare.h"
+
+enum class Verdict {
+    Unanswered,   // "?"
+    Right,        // "BRAVO"
+    Wrong,        // "FAUX"
+    Anagram,      // "Anagramme"
+    OneOff,       // "Quasiment": edit distance 1
+    TwoOff,       // "Presque": edit distance 2
+    TooShort,     // "Trop court"
+    TooLong,      // "Trop long"
+    NotFar,       // "Pas loin"
+    CloseIdea,    // "y a de l'idée"
+};
+
+// The text the status label shows for a verdict (code page 1252).
+const char* verdictText(Verdict verdict);
+
+// The working storage of one judgement: the distance table and the two normalised texts.
+struct JudgeWorkspace {
+    EditDistanceTable table;
+    char accepted[kTextSize];
+    char typed[kTextSize];
+};
+
+// Judges typed against accepted. The typed text is trimmed of spaces and both are folded to upper
+// case; the accepted answer is not trimmed. Each text is read up to 259 bytes.
+Verdict judgeVerdict(const char* accepted, const char* typed, JudgeWorkspace& workspace);
+
+// The same with the module's own workspace (not reentrant; the player has one thread).
+Verdict judgeVerdict(const char* accepted, const char* typed);
+
+// True when typed, trimmed and folded, equals accepted, folded: the test that a slot is solved.
+bool answerMatches(const char* accepted, const char* typed);
