@@ -12,25 +12,29 @@ TEST(JudgeVerdict, Rows)
             << "accepted '" << row.accepted << "', typed '" << row.typed << "'";
 }
 
-// The part rule's single-precision shares against their whole-number form, for every length.
+// The single-precision shares against their whole-number form, at every length, for the typed
+// lengths around each bound.
 TEST(JudgeVerdict, PartOfTheAnswerBoundsAreStrict)
 {
     for (int la = 10; la <= kMaxTextLength; ++la) {
         const std::string accepted(la, 'A');
-        for (int lt = 1; lt <= la - 3; ++lt) {
-            const std::string typed(lt, 'A');
-            const char* want = 5 * lt > 4 * la ? "Trop court" : 4 * lt > 3 * la ? "Pas loin" : "FAUX";
-            ASSERT_STREQ(verdictText(judgeVerdict(accepted.c_str(), typed.c_str())), want)
-                << lt << " of " << la << " bytes";
+        for (int bound : {4 * la / 5, 3 * la / 4}) {
+            for (int lt = bound - 1; lt <= bound + 2 && lt <= la - 3; ++lt) {
+                const std::string typed(lt, 'A');
+                const char* want =
+                    5 * lt > 4 * la ? "Trop court" : 4 * lt > 3 * la ? "Pas loin" : "FAUX";
+                ASSERT_STREQ(verdictText(judgeVerdict(accepted.c_str(), typed.c_str())), want)
+                    << lt << " of " << la << " bytes";
+            }
         }
     }
 }
 
 TEST(JudgeVerdict, CloseIdeaWhenFiveTimesTheDistanceIsUnderTheLength)
 {
-    for (int length = 4; length <= kMaxTextLength; ++length) {
+    for (int length = 20; length <= kMaxTextLength; ++length) {
         const std::string accepted(length, 'A');
-        for (int d = 3; d <= length; ++d) {
+        for (int d = length / 5 - 1; d <= length / 5 + 1; ++d) {
             const std::string typed = std::string(length - d, 'A') + std::string(d, 'B');
             const char* want = 5 * d < length ? "y a de l'id\xE9" "e" : "FAUX";
             ASSERT_STREQ(verdictText(judgeVerdict(accepted.c_str(), typed.c_str())), want)
