@@ -1,4 +1,147 @@
 #include "judge/answer_judge_win.h"
 
-// Call site for the answer judge, built with the verdict rules.
-void judgeAnswer(QuizState*, HWND, int) {}
+#include <cstring>
+
+#include "judge/score_counter_win.h"
+#include "judge/verdict.h"
+#include "media/picture_loader_win.h"
+
+namespace {
+
+constexpr int kStatusOffset = 1000;   // status label = answer field + 1000
+constexpr int kFirstField = 4001;
+constexpr int kFirstStatus = 5001;
+constexpr int kHintLabelBase = 8000;
+constexpr int kPictureBase = 9900;
+constexpr int kAnswerPictureBase = 10400;
+constexpr int kAnswerPictureWidth = 260;
+// A status label is read with room for 254 bytes, an answer field with 259.
+constexpr int kStatusReadSize = 255;
+
+const char* const kRight = "BRAVO";
+
+void showHintLabel(HWND board, int question, int command)
+{
+    if (HWND label = GetDlgItem(board, kHintLabelBase + question))
+        ShowWindow(label, command);
+}
+
+// Replaces question q's picture by its answer picture, centred on the old one. Only picture
+// quizzes reveal one: in audio and video quizzes the picture static is the media cell itself.
+void revealAnswerPicture(QuizState* state, HWND board, int question)
+{
+    if (state->kind != kKindPicture)
+        return;
+    HWND picture = GetDlgItem(board, kPictureBase + question);
+    if (picture == nullptr)
+        return;
+    const int row = (question - 1) / 3;
+    if (row < 0 || row >= kMaxGridRows)
+        return;
+    HBITMAP bitmap = loadPicture(GetModuleHandleA(nullptr), kAnswerPictureBase + question,
+                                 kAnswerPictureWidth, state->rowHeights[row]);
+    if (bitmap == nullptr)
+        return;
+    BITMAP info;
+    if (GetObjectA(bitmap, sizeof info, &info) == 0) {
+        DeleteObject(bitmap);
+        return;
+    }
+    RECT rect;
+    GetWindowRect(picture, &rect);
+    MapWindowPoints(HWND_DESKTOP, board, reinterpret_cast<POINT*>(&rect), 2);
+    const int w = info.bmWidth;
+    const int h = info.bmHeight;
+    const int oldWidth = rect.right - rect.left;
+    const int oldHeight = rect.bottom - rect.top;
+    MoveWindow(picture, rect.left + (oldWidth - w) / 2, rect.top + (oldHeight - h) / 2, w, h, TRUE);
+    HBITMAP previous = reinterpret_cast<HBITMAP>(
+        SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+    if (previous != nullptr && previous != bitmap)
+        DeleteObject(previous);
+}
+
+// True when every slot of the question at index holds its accepted answer.
+bool questionComplete(QuizState* state, HWND board, const QuestionNode* node, int index)
+{
+    const int slots = state->slotsPerQuestion;
+    for (int s = 1; s <= slots; ++s) {
+        char typed[kTextSize];
+        GetDlgItemTextA(board, 4000 + index * slots + s, typed, kTextSize);
+        if (!answerMatches(s == 1 ? node->answer1 : node->answer2, typed))
+            return false;
+    }
+    return true;
+}
+
+bool everyStatusRight(QuizState* state, HWND board)
+{
+    const int labels = state->questionCount * state->slotsPerQuestion;
+    for (int id = kFirstStatus; id < kFirstStatus + labels; ++id) {
+        char text[kTextSize];
+        GetDlgItemTextA(board, id, text, kStatusReadSize);
+        if (lstrcmpA(text, kRight) != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void judgeAnswer(QuizState* state, HWND board, int fieldId)
+{
+    const bool twoSlots = state->slotsPerQuestion == 2;
+    const int index = twoSlots ? (fieldId - 3999) / 2 - 1 : fieldId - kFirstField;
+    if (index < 0 || index >= state->questionCount)
+        return;
+    QuestionNode* node = questionAt(state, index);
+    if (node == nullptr)
+        return;
+    const char* accepted = twoSlots && fieldId % 2 == 0 ? node->answer2 : node->answer1;
+    const int question = index + 1;
+
+    char current[kTextSize];
+    GetDlgItemTextA(board, fieldId + kStatusOffset, current, kStatusReadSize);
+    char typed[kTextSize];
+    GetDlgItemTextA(board, fieldId, typed, kTextSize);
+    const char* verdict = verdictText(judgeVerdict(accepted, typed));
+    // An unchanged verdict changes nothing else either: no hint, no recount.
+    if (lstrcmpA(verdict, current) == 0)
+        return;
+    SetDlgItemTextA(board, fieldId + kStatusOffset, verdict);
+
+    const bool right = lstrcmpA(verdict, kRight) == 0;
+    if (!right) {
+        if (state->hintMode != 5 && state->hintMode != 7)
+            showHintLabel(board, question, SW_HIDE);
+        state->allHintsShown = 0;
+    } else if (questionComplete(state, board, node, index)) {
+        node->solved = 1;   // never set back, even if an answer is later made wrong
+        switch (state->hintMode) {
+        case 1:
+            revealAnswerPicture(state, board, question);
+            break;
+        case 2:
+            showHintLabel(board, question, SW_SHOW);
+            break;
+        case 3:
+            showHintLabel(board, question, SW_SHOW);
+            revealAnswerPicture(state, board, question);
+            break;
+        case 7:
+            if (HWND label = GetDlgItem(board, kHintLabelBase + question))
+                SetWindowTextA(label, node->hint);
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (state->hintMode == 4 && state->allHintsShown == 0 && everyStatusRight(state, board)) {
+        state->allHintsShown = 1;
+        for (int q = 1; q <= state->questionCount; ++q)
+            showHintLabel(board, q, SW_SHOW);
+    }
+
+    updateScore(state, board);
+}

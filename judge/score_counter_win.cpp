@@ -1,4 +1,44 @@
 #include "judge/score_counter_win.h"
 
-// Call site for the score counter, built with the verdict rules.
-void updateScore(QuizState*, HWND) {}
+#include "board/hide_solved_win.h"
+
+namespace {
+
+constexpr int kCounterControl = 32;
+constexpr int kCodeControl = 30;
+constexpr int kStatusReadSize = 255;   // at most 254 bytes of a status label
+
+}  // namespace
+
+void updateScore(QuizState* state, HWND board)
+{
+    const int slots = state->slotsPerQuestion;
+    int questions = state->questionCount;
+    if (questions > kMaxQuestions)
+        questions = kMaxQuestions;
+    if (questions < 0)
+        questions = 0;
+
+    // The status labels are the record of the answers as they stand now; a question counts while
+    // every one of its labels reads "BRAVO".
+    int solved = 0;
+    for (int q = 1; q <= questions; ++q) {
+        int right = 0;
+        for (int s = 1; s <= slots; ++s) {
+            char text[kTextSize];
+            GetDlgItemTextA(board, 5000 + (q - 1) * slots + s, text, kStatusReadSize);
+            if (lstrcmpA(text, "BRAVO") == 0)
+                ++right;
+        }
+        if (right == slots)
+            ++solved;
+    }
+
+    HWND header = state->headerPanelWindow;
+    char counter[32];
+    wsprintfA(counter, " %d / %d", solved, state->questionCount);
+    SetDlgItemTextA(header, kCounterControl, counter);
+    SetDlgItemTextA(header, kCodeControl, solved > 0 ? state->rewardCodes[solved - 1] : "      ");
+
+    relayoutSolvedCells(state);
+}
