@@ -16,11 +16,28 @@ void setText(char (&buffer)[kTextSize], const char* text)
 
 EditDistanceTable table;
 
+struct InPlaceRow {
+    const char* in;
+    const char* want;
+};
+
+// Runs an in-place operation over each row's text in a 260-byte buffer.
+template <std::size_t N>
+void expectInPlace(const InPlaceRow (&rows)[N], void (*operation)(char*))
+{
+    for (const InPlaceRow& row : rows) {
+        char buffer[kTextSize];
+        setText(buffer, row.in);
+        operation(buffer);
+        EXPECT_STREQ(buffer, row.want) << "in '" << row.in << "'";
+    }
+}
+
 }  // namespace
 
 TEST(TrimSpaces, RemovesOnlyByte32AtBothEnds)
 {
-    struct { const char* in; const char* want; } rows[] = {
+    const InPlaceRow rows[] = {
         {"   ", ""},
         {"  a b  ", "a b"},
         {"\tab", "\tab"},                    // a tab is not a space
@@ -30,17 +47,12 @@ TEST(TrimSpaces, RemovesOnlyByte32AtBothEnds)
         {"x ", "x"},
         {"", ""},
     };
-    for (const auto& row : rows) {
-        char buffer[kTextSize];
-        setText(buffer, row.in);
-        trimSpaces(buffer);
-        EXPECT_STREQ(buffer, row.want) << "in '" << row.in << "'";
-    }
+    expectInPlace(rows, trimSpaces);
 }
 
 TEST(FoldToUpper, NumericRuleOverCp1252)
 {
-    struct { const char* in; const char* want; } rows[] = {
+    const InPlaceRow rows[] = {
         // "école ÿ ÷ œ" -> "ÉCOLE ß × œ"
         {"\xE9" "cole \xFF \xF7 \x9C", "\xC9" "COLE \xDF \xD7 \x9C"},
         {"\x9A\x9E", "\x9A\x9E"},              // š and ž stay
@@ -48,12 +60,7 @@ TEST(FoldToUpper, NumericRuleOverCp1252)
         {"\xE0\xFE", "\xC0\xDE"},              // à..þ -> À..Þ
         {"\xC0\xDF\xBF", "\xC0\xDF\xBF"},       // capitals and bytes below 224 stay
     };
-    for (const auto& row : rows) {
-        char buffer[kTextSize];
-        setText(buffer, row.in);
-        foldToUpper(buffer);
-        EXPECT_STREQ(buffer, row.want) << "in '" << row.in << "'";
-    }
+    expectInPlace(rows, foldToUpper);
 }
 
 TEST(EditDistance, Levenshtein)
@@ -88,7 +95,7 @@ TEST(EditDistance, LongestTextsUseTheWholeTable)
 
 TEST(SortBytes, SignedAscending)
 {
-    struct { const char* in; const char* want; } rows[] = {
+    const InPlaceRow rows[] = {
         {"DCBA", "ABCD"},
         {"A\xC9" "B", "\xC9" "AB"},   // bytes 128-255 are negative and sort first
         {"\xFF\x80", "\x80\xFF"},
@@ -96,12 +103,7 @@ TEST(SortBytes, SignedAscending)
         {"", ""},
         {"B A", " AB"},
     };
-    for (const auto& row : rows) {
-        char buffer[kTextSize];
-        setText(buffer, row.in);
-        sortBytes(buffer);
-        EXPECT_STREQ(buffer, row.want) << "in '" << row.in << "'";
-    }
+    expectInPlace(rows, sortBytes);
 }
 
 TEST(SameLetters, SameBytesSameCounts)
