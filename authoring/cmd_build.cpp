@@ -1,12 +1,161 @@
-// Placeholder until the quiz builder lands: build, extract and info.
+// zibel build: a quiz source and its media into a quiz executable (a copy of the player with the
+// quiz in its resources).
 #include <cstdio>
-#include "authoring/commands.h"
+#include <filesystem>
 
-static int notYet(const char* name)
+#include "authoring/command_line.h"
+#include "authoring/commands.h"
+#include "authoring/diagnostics.h"
+#include "authoring/file_io.h"
+#include "authoring/quiz_blocks.h"
+#include "authoring/quiz_executable.h"
+#include "authoring/quiz_media.h"
+#include "authoring/quiz_package.h"
+#include "authoring/quiz_source.h"
+#include "authoring/quiz_verify.h"
+#include "authoring/tool_path.h"
+#include "zibel_settings.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: zibel build QUIZ.toml [-o OUT.exe] [--player zibel-player.exe] [--plain]\n"
+    "\n"
+    "Checks the quiz source QUIZ.toml and its media files and writes a quiz executable: a copy of\n"
+    "the player with the quiz in its resources. Nothing is written when anything is wrong.\n"
+    "\n"
+    "  -o, --output OUT.exe   the executable to write (default: QUIZ.exe beside QUIZ.toml)\n"
+    "  --player PLAYER.exe    the player to copy (default: zibel-player.exe beside this tool,\n"
+    "                         else the one this build made)\n"
+    "  --plain                store the quiz compressed only, not enciphered\n"
+    "                         (the source's 'enciphered = false' does the same)\n"
+    "\n"
+    "The source format is described in docs/quiz-format.md.\n";
+
+// Reads one media file named by the source; a missing, empty or unshowable file is an error on
+// the line that names it.
+void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const char* field,
+               bool isPicture, std::vector<unsigned char>& bytes, Diagnostics& d)
 {
-    std::fprintf(stderr, "zibel %s: not available in this build yet\n", name);
-    return 2;
+    if (!ref.given())
+        return;
+    const std::string path = (std::filesystem::path(quiz.folder) / ref.path).string();
+    std::string why;
+    if (!readWholeFile(path, bytes, why)) {
+        d.error(quiz.file, ref.line, fieldPrefix(question, field) + why);
+        return;
+    }
+    if (bytes.empty()) {
+        d.error(quiz.file, ref.line, fieldPrefix(question, field) + path + " is empty");
+        return;
+    }
+    if (isPicture) {
+        const std::string problem = pictureProblem(bytes);
+        if (!problem.empty())
+            d.error(quiz.file, ref.line, fieldPrefix(question, field) + path + " is " + problem);
+    }
 }
-int runBuildCommand(int, char**) { return notYet("build"); }
-int runExtractCommand(int, char**) { return notYet("extract"); }
-int runInfoCommand(int, char**) { return notYet("info"); }
+
+std::string defaultOutput(const std::string& source)
+{
+    std::filesystem::path p(source);
+    p.replace_extension(".exe");
+    return p.string();
+}
+
+}  // namespace
+
+int runBuildCommand(int argc, char** argv)
+{
+    const CommandLine args(argc, argv, {"-o", "--output", "--player"}, {"--plain"});
+    if (args.help()) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!args.ok() || args.positional().size() != 1) {
+        std::fprintf(stderr, "zibel build: %s\n\n%s",
+                     args.ok() ? "give exactly one quiz source" : args.error().c_str(), kUsage);
+        return 2;
+    }
+    const std::string sourcePath = args.positional()[0];
+    std::string output = args.value("-o");
+    if (output.empty())
+        output = args.value("--output");
+    if (output.empty())
+        output = defaultOutput(sourcePath);
+
+    Diagnostics d;
+    QuizSource quiz;
+    readQuizSource(sourcePath, quiz, d);
+    if (args.flag("--plain"))
+        quiz.enciphered = false;
+
+    std::vector<QuestionMedia> media(quiz.questions.size());
+    if (!d.hasErrors()) {
+        for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
+            const QuizQuestion& q = quiz.questions[i];
+            const int n = static_cast<int>(i) + 1;
+            loadMedia(quiz, q.picture, n, "picture", true, media[i].picture, d);
+            loadMedia(quiz, q.answerPicture, n, "answer_picture", true, media[i].answerPicture, d);
+            loadMedia(quiz, q.clip, n, "clip", false, media[i].clip, d);
+        }
+    }
+
+    QuizBlocks blocks;
+    if (!d.hasErrors()) {
+        StoredBlock package, rewards;
+        std::string why;
+        if (!storeBlock(writePackageBytes(quiz), quiz.enciphered, kPackageKeyPosition, package, why))
+            d.error(sourcePath, 0, "the quiz package is too large: " + why);
+        if (!storeBlock(writeRewardBytes(quiz), quiz.enciphered, 0, rewards, why))
+            d.error(sourcePath, 0, "the reward codes are too large: " + why);
+        blocks.package = package.bytes;
+        blocks.packageDecoded = package.decodedSize;
+        blocks.rewards = rewards.bytes;
+        blocks.rewardsDecoded = rewards.decodedSize;
+    }
+
+    std::string playerPath = args.value("--player");
+    std::vector<unsigned char> player;
+    std::vector<ResourceEntry> playerEntries;
+    if (!d.hasErrors()) {
+        std::string why;
+        if (playerPath.empty()) {
+            std::string tried;
+            playerPath = defaultPlayerPath(tried);
+            if (playerPath.empty())
+                d.error(sourcePath, 0, "no player to copy: give --player PATH (looked for " + tried +
+                        "; build it with 'cmake --build --preset windows --target zibel-player')");
+        }
+        if (!playerPath.empty()) {
+            if (!readWholeFile(playerPath, player, why))
+                d.error(playerPath, 0, "cannot read the player: " + why);
+            else if (!readResources(player.data(), player.size(), playerEntries, why))
+                d.error(playerPath, 0, "not a player executable: " + why);
+        }
+    }
+
+    std::vector<unsigned char> exe;
+    if (!d.hasErrors()) {
+        std::string why;
+        if (!writeResources(player, quizResourceSet(playerEntries, quiz, blocks, media), exe, why))
+            d.error(playerPath, 0, "cannot write the quiz into the player: " + why);
+        else if (!verifyQuizExecutable(exe, quiz, media, why))
+            d.error(output, 0, "the written quiz does not read back as built (" + why +
+                    "); nothing was written");
+    }
+
+    if (!d.hasErrors()) {
+        std::string why;
+        if (!writeFileAtomically(output, exe, why))
+            d.error(output, 0, why);
+    }
+    d.print(stderr);
+    if (d.hasErrors())
+        return 1;
+    std::printf("wrote %s: %zu questions, package %zu bytes (%zu decoded, %s), reward codes %zu "
+                "bytes\n",
+                output.c_str(), quiz.questions.size(), blocks.package.size(), blocks.packageDecoded,
+                quiz.enciphered ? "enciphered" : "plain", blocks.rewards.size());
+    return 0;
+}

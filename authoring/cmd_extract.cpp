@@ -1,0 +1,120 @@
+// zibel extract: a quiz executable back into its source and media files.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "authoring/command_line.h"
+#include "authoring/commands.h"
+#include "authoring/file_io.h"
+#include "authoring/quiz_executable.h"
+#include "authoring/quiz_media.h"
+#include "authoring/quiz_source.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: zibel extract QUIZ.exe [-o DIR] [--force]\n"
+    "\n"
+    "Writes the quiz inside QUIZ.exe back as DIR/quiz.toml and its media files, so that\n"
+    "'zibel build DIR/quiz.toml' makes the same quiz again.\n"
+    "\n"
+    "  -o, --output DIR   the folder to write (default: QUIZ beside QUIZ.exe)\n"
+    "  --force            replace files that already exist\n";
+
+struct OutputFile {
+    std::string name;
+    std::vector<unsigned char> bytes;
+};
+
+std::string numbered(const char* prefix, int j, const std::string& extension)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%02d.%s", prefix, j, extension.c_str());
+    return name;
+}
+
+}  // namespace
+
+int runExtractCommand(int argc, char** argv)
+{
+    const CommandLine args(argc, argv, {"-o", "--output"}, {"--force"});
+    if (args.help()) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!args.ok() || args.positional().size() != 1) {
+        std::fprintf(stderr, "zibel extract: %s\n\n%s",
+                     args.ok() ? "give exactly one quiz executable" : args.error().c_str(), kUsage);
+        return 2;
+    }
+    const std::string exePath = args.positional()[0];
+    std::string folder = args.value("-o");
+    if (folder.empty())
+        folder = args.value("--output");
+    if (folder.empty())
+        folder = std::filesystem::path(exePath).replace_extension().string();
+
+    std::vector<unsigned char> exe;
+    std::string why;
+    LoadedQuiz loaded;
+    if (!readWholeFile(exePath, exe, why) || !readQuizExecutable(exe, loaded, why)) {
+        std::fprintf(stderr, "%s: error: %s\n", exePath.c_str(), why.c_str());
+        return 1;
+    }
+
+    // Everything is prepared before the first file is written.
+    std::vector<OutputFile> files;
+    QuizSource& quiz = loaded.source;
+    for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
+        const int j = static_cast<int>(i) + 1;
+        const QuestionMedia& m = loaded.media[i];
+        QuizQuestion& q = quiz.questions[i];
+        if (!m.picture.empty()) {
+            q.picture.path = numbered("question", j, pictureExtension(pictureFormat(m.picture)));
+            files.push_back({q.picture.path, m.picture});
+        }
+        if (!m.answerPicture.empty()) {
+            q.answerPicture.path =
+                numbered("answer", j, pictureExtension(pictureFormat(m.answerPicture)));
+            files.push_back({q.answerPicture.path, m.answerPicture});
+        }
+        if (!m.clip.empty()) {
+            q.clip.path = numbered("clip", j, clipExtension(m.clip));
+            files.push_back({q.clip.path, m.clip});
+        }
+    }
+    const std::string source = formatQuizSource(quiz);
+    files.insert(files.begin(), {"quiz.toml", std::vector<unsigned char>(source.begin(), source.end())});
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: error: cannot create the folder: %s\n", folder.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    if (!args.flag("--force"))
+        for (const OutputFile& f : files) {
+            const std::filesystem::path path = std::filesystem::path(folder) / f.name;
+            if (std::filesystem::exists(path, ec)) {
+                std::fprintf(stderr, "%s: error: already exists; nothing was written (use --force "
+                             "to replace it)\n", path.string().c_str());
+                return 1;
+            }
+        }
+    std::vector<std::string> written;
+    for (const OutputFile& f : files) {
+        const std::string path = (std::filesystem::path(folder) / f.name).string();
+        if (!writeFileAtomically(path, f.bytes, why)) {
+            std::fprintf(stderr, "%s: error: %s\n", path.c_str(), why.c_str());
+            // Take back what this run wrote, so that a failed extraction leaves no half quiz.
+            for (const std::string& w : written)
+                std::filesystem::remove(w, ec);
+            return 1;
+        }
+        written.push_back(path);
+    }
+    std::printf("wrote %s with %zu media files\n",
+                (std::filesystem::path(folder) / "quiz.toml").string().c_str(), files.size() - 1);
+    return 0;
+}

@@ -1,0 +1,92 @@
+// zibel info: what a quiz executable holds.
+#include <cstdio>
+
+#include "authoring/command_line.h"
+#include "authoring/commands.h"
+#include "authoring/cp1252.h"
+#include "authoring/file_io.h"
+#include "authoring/quiz_executable.h"
+#include "authoring/quiz_media.h"
+#include "authoring/quiz_source.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: zibel info QUIZ.exe\n"
+    "\n"
+    "Prints what the quiz inside QUIZ.exe holds: its texts, kind, counts, hint mode, how its\n"
+    "blocks are stored, and which pictures and clips exist, with their sizes.\n";
+
+std::string describePicture(const std::vector<unsigned char>& bytes)
+{
+    const PictureFormat f = pictureFormat(bytes);
+    std::string name = f == PictureFormat::Unknown ? "unknown format" : pictureExtension(f);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name + ", " + std::to_string(bytes.size()) + " bytes";
+}
+
+}  // namespace
+
+int runInfoCommand(int argc, char** argv)
+{
+    const CommandLine args(argc, argv, {}, {});
+    if (args.help()) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!args.ok() || args.positional().size() != 1) {
+        std::fprintf(stderr, "zibel info: %s\n\n%s",
+                     args.ok() ? "give exactly one quiz executable" : args.error().c_str(), kUsage);
+        return 2;
+    }
+    const std::string exePath = args.positional()[0];
+    std::vector<unsigned char> exe;
+    std::string why;
+    LoadedQuiz loaded;
+    if (!readWholeFile(exePath, exe, why) || !readQuizExecutable(exe, loaded, why)) {
+        std::fprintf(stderr, "%s: error: %s\n", exePath.c_str(), why.c_str());
+        return 1;
+    }
+    const QuizSource& quiz = loaded.source;
+    std::printf("%s\n", exePath.c_str());
+    std::printf("  title:        %s\n", cp1252ToUtf8(quiz.title.bytes).c_str());
+    std::printf("  author:       %s\n", cp1252ToUtf8(quiz.author.bytes).c_str());
+    std::printf("  kind:         %s (%d)\n", kindName(quiz.kind), quiz.kind);
+    std::printf("  questions:    %zu, %d answer%s each\n", quiz.questions.size(), quiz.slots,
+                quiz.slots > 1 ? "s" : "");
+    std::printf("  hint mode:    %s (%d)\n", hintModeName(quiz.hintMode), quiz.hintMode);
+    std::printf("  colour:       #%02X%02X%02X\n", quiz.colour[0], quiz.colour[1], quiz.colour[2]);
+    std::printf("  package:      %zu bytes stored %s, %zu decoded\n", loaded.blocks.package.size(),
+                quiz.enciphered ? "enciphered" : "plain", loaded.blocks.packageDecoded);
+    if (loaded.rewardsFound)
+        std::printf("  reward codes: %zu, %zu bytes stored %s, %zu decoded\n", quiz.rewards.size(),
+                    loaded.blocks.rewards.size(),
+                    loaded.rewardsEnciphered ? "enciphered" : "plain", loaded.blocks.rewardsDecoded);
+    else
+        std::printf("  reward codes: missing or damaged (the player reports this at start)\n");
+
+    std::size_t pictures = 0, answers = 0, clips = 0;
+    for (const QuestionMedia& m : loaded.media) {
+        pictures += !m.picture.empty();
+        answers += !m.answerPicture.empty();
+        clips += !m.clip.empty();
+    }
+    std::printf("  media:        %zu question pictures, %zu answer pictures, %zu clips\n", pictures,
+                answers, clips);
+    for (std::size_t i = 0; i < loaded.media.size(); ++i) {
+        const QuestionMedia& m = loaded.media[i];
+        if (m.picture.empty() && m.answerPicture.empty() && m.clip.empty())
+            continue;
+        std::printf("    question %zu:", i + 1);
+        if (!m.picture.empty())
+            std::printf(" picture %s;", describePicture(m.picture).c_str());
+        if (!m.answerPicture.empty())
+            std::printf(" answer picture %s;", describePicture(m.answerPicture).c_str());
+        if (!m.clip.empty())
+            std::printf(" clip %s, %zu bytes;", clipExtension(m.clip).c_str(), m.clip.size());
+        std::printf("\n");
+    }
+    return 0;
+}

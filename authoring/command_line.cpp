@@ -1,0 +1,47 @@
+#include "authoring/command_line.h"
+
+#include <algorithm>
+
+CommandLine::CommandLine(int argc, char** argv, const std::vector<std::string>& valueOptions,
+                         const std::vector<std::string>& flags)
+{
+    auto known = [](const std::vector<std::string>& list, const std::string& a) {
+        return std::find(list.begin(), list.end(), a) != list.end();
+    };
+    bool onlyPositional = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (onlyPositional || a.empty() || a[0] != '-' || a == "-") {
+            positional_.push_back(a);
+        } else if (a == "--") {
+            onlyPositional = true;
+        } else if (a == "--help" || a == "-h") {
+            help_ = true;
+        } else if (known(flags, a)) {
+            flags_.push_back(a);
+        } else if (known(valueOptions, a)) {
+            if (i + 1 >= argc) {
+                error_ = "option " + a + " needs a value";
+                return;
+            }
+            values_.emplace_back(a, argv[++i]);
+        } else {
+            error_ = "unknown option " + a;
+            return;
+        }
+    }
+}
+
+bool CommandLine::flag(const std::string& name) const
+{
+    return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
+}
+
+std::string CommandLine::value(const std::string& name) const
+{
+    std::string v;
+    for (const auto& [option, given] : values_)
+        if (option == name)
+            v = given;
+    return v;
+}

@@ -1,0 +1,27 @@
+// Small helpers shared by the commands' argument handling.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One command's arguments: options with a value (-o FILE), flags (--plain) and positional ones.
+// Parse errors are sentences for the command's usage message.
+class CommandLine {
+public:
+    CommandLine(int argc, char** argv, const std::vector<std::string>& valueOptions,
+                const std::vector<std::string>& flags);
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    bool help() const { return help_; }
+    bool flag(const std::string& name) const;
+    // The value of an option (by any of its spellings), or "".
+    std::string value(const std::string& name) const;
+    const std::vector<std::string>& positional() const { return positional_; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> values_;
+    std::vector<std::string> flags_;
+    std::vector<std::string> positional_;
+    std::string error_;
+    bool help_ = false;
+};

@@ -1,0 +1,31 @@
+#include "authoring/diagnostics.h"
+
+void Diagnostics::error(const std::string& file, int line, const std::string& text)
+{
+    all_.push_back({true, file, line, text});
+    ++errorCount_;
+}
+
+void Diagnostics::warning(const std::string& file, int line, const std::string& text)
+{
+    all_.push_back({false, file, line, text});
+}
+
+void Diagnostics::print(std::FILE* out) const
+{
+    for (const Diagnostic& d : all_) {
+        if (d.line > 0)
+            std::fprintf(out, "%s:%d: %s: %s\n", d.file.c_str(), d.line,
+                         d.isError ? "error" : "warning", d.text.c_str());
+        else
+            std::fprintf(out, "%s: %s: %s\n", d.file.c_str(), d.isError ? "error" : "warning",
+                         d.text.c_str());
+    }
+}
+
+std::string fieldPrefix(int question, const char* field)
+{
+    if (question > 0)
+        return "question " + std::to_string(question) + ", " + field + ": ";
+    return std::string(field) + ": ";
+}

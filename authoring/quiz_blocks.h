@@ -1,0 +1,23 @@
+// Storing a decoded block as the player reads it: compressed, and enciphered unless plain.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct StoredBlock {
+    std::vector<unsigned char> bytes;
+    std::size_t decodedSize = 0;
+    int resetCodesAdded = 0;   // see insertResetCodes: 0 unless the plain try would have succeeded
+};
+
+// Compresses `decoded` and, when encipher is set, enciphers it from keyPosition with the package
+// key. An enciphered block is made so that expanding it without deciphering fails, as the player
+// tries that first. Fails (with the limit broken in why) when the decoded bytes pass the
+// decoder's 30000 or the stream its 32768.
+bool storeBlock(const std::vector<unsigned char>& decoded, bool encipher, int keyPosition,
+                StoredBlock& block, std::string& why);
+
+// Expands a stored block the way the player does: as it is, and when that fails, deciphered from
+// keyPosition. Returns false when neither works; enciphered tells which one did.
+bool expandBlock(const std::vector<unsigned char>& stored, int keyPosition,
+                 std::vector<unsigned char>& decoded, bool& enciphered);

@@ -1,0 +1,26 @@
+// The picture and clip files of a quiz: which formats the player can show, and how each is stored.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class PictureFormat { Unknown, Bmp, Jpeg, Gif, Png };
+
+// Recognises a picture by its first bytes.
+PictureFormat pictureFormat(const std::vector<unsigned char>& bytes);
+
+// "bmp", "jpg", "gif", "png"; "" for Unknown.
+const char* pictureExtension(PictureFormat format);
+
+// Checks that the player can show the picture: a BMP, JPEG or GIF file (decoded by the system),
+// or a PNG whose header the player's own decoder accepts (colour type and bit depth that PNG
+// allows, compression and filter method 0, no interlacing beyond Adam7). Returns "" when it can,
+// else the reason.
+std::string pictureProblem(const std::vector<unsigned char>& bytes);
+
+// Swaps the two halves of every byte: how "IMG" pictures are stored. Its own inverse.
+void exchangeNibbles(std::vector<unsigned char>& bytes);
+
+// The file extension the player gives a clip from its first bytes (lower case here), so that an
+// extracted clip gets the name its format wants.
+std::string clipExtension(const std::vector<unsigned char>& clip);
