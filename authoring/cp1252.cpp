@@ -74,10 +74,12 @@ bool utf8ToCp1252(const std::string& utf8, std::string* out, std::string* error)
         }
         const int byte = cp1252Byte(codePoint);
         if (byte < 0) {
+            // The character itself, unless it is a control that would garble the message.
+            const std::string shown =
+                codePoint < 0xA0 ? std::string() : "'" + utf8.substr(i, length) + "' ";
             std::snprintf(message, sizeof message,
-                          "character U+%04lX (character %zu) is not in code page 1252", codePoint,
-                          index + 1);
-            *error = message;
+                          "U+%04lX (character %zu) is not in code page 1252", codePoint, index + 1);
+            *error = "character " + shown + message;
             return false;
         }
         result += static_cast<char>(byte);

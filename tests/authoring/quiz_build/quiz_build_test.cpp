@@ -1,0 +1,332 @@
+// The build, extract and info commands run as the tool runs them, on small sources written here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "authoring/commands.h"
+#include "authoring/cp1252.h"
+#include "authoring/pe_resources.h"
+#include "authoring/quiz_blocks.h"
+#include "authoring/quiz_executable.h"
+#include "quiz_fixture.h"
+#include "zibel_settings.h"
+
+using namespace quiz_fixture;
+
+namespace {
+
+const char kHeader[] =
+    "title = \"Quiz\"\n"
+    "author = \"Moi\"\n"
+    "explanation = \"Tapez\"\n";
+
+std::string oneQuestion(const std::string& fields) { return "[[question]]\n" + fields; }
+
+// n questions "Q k" / "A k".
+std::string questions(int n)
+{
+    std::string s;
+    for (int k = 1; k <= n; ++k)
+        s += oneQuestion("text = \"Q " + std::to_string(k) + "\"\nanswer = \"A " +
+                         std::to_string(k) + "\"\n");
+    return s;
+}
+
+// Text of random cp1252 characters (as UTF-8 for the source) that LZW cannot shrink.
+std::string noisyText(unsigned& seed, std::size_t length)
+{
+    std::string bytes;
+    while (bytes.size() < length) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned char b = static_cast<unsigned char>(seed >> 16);
+        const bool assigned = b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
+        if (b >= 0x20 && b != 0x7F && b != '|' && b != '"' && b != '\\' && assigned)
+            bytes += static_cast<char>(b);
+    }
+    return cp1252ToUtf8(bytes);
+}
+
+std::vector<unsigned char> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::vector<unsigned char> pngFile()
+{
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 2, 0, 0, 0, 3, 8, 2, 0, 0, 0,
+                                 0x12, 0x34, 0x56, 0x78,
+                                 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    return {png, png + sizeof png};
+}
+
+std::vector<unsigned char> bmpFile()
+{
+    std::vector<unsigned char> b = bytesOf("BM");
+    for (int i = 0; i < 60; ++i)
+        b.push_back(static_cast<unsigned char>(i * 37));
+    return b;
+}
+
+class QuizBuild : public testing::Test {
+protected:
+    void SetUp() override { folder.write("player.exe", minimalPlayer()); }
+
+    CommandRun build(const std::string& source, std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args = {folder.file(source), "-o", folder.file("out.exe"),
+                                         "--player", folder.file("player.exe")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runCommand(runBuildCommand, args);
+    }
+
+    std::vector<ResourceEntry> resources(const std::string& exe)
+    {
+        const std::vector<unsigned char> bytes = folder.read(exe);
+        std::vector<ResourceEntry> entries;
+        std::string why;
+        EXPECT_TRUE(readResources(bytes.data(), bytes.size(), entries, why)) << why;
+        return entries;
+    }
+
+    ScratchFolder folder;
+};
+
+struct BadSource {
+    const char* name;
+    std::string source;       // quiz.toml
+    const char* message;      // part of the error
+    int line;                 // line the error names, 0 for any
+};
+
+TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
+{
+    unsigned seed = 7;
+    std::string tooLarge = kHeader, tooLargeCompressed = kHeader;
+    for (int k = 0; k < 96; ++k) {
+        tooLarge += oneQuestion("answer = \"" + std::string(200, 'a') + "\"\ntext = \"" +
+                                std::string(200, 'b') + "\"\n");
+        tooLargeCompressed += oneQuestion("answer = \"" + noisyText(seed, 150) + "\"\ntext = \"" +
+                                          noisyText(seed, 150) + "\"\n");
+    }
+    const std::vector<BadSource> cases = {
+        {"more than 96 questions", kHeader + questions(97), "more than 96 questions (has 97)", 292},
+        {"text over 259 bytes", kHeader + oneQuestion("answer = \"x\"\ntext = \"" +
+                                                      std::string(258, 'e') + "\xC3\xA9\xC3\xA9\"\n"),
+         "question 1, text: longer than 259 bytes in code page 1252 (has 260)", 6},
+        {"separator in a text", kHeader + oneQuestion("answer = \"oui|non\"\n"),
+         "question 1, answer: contains '|'", 5},
+        {"line feed in a text", kHeader + oneQuestion("answer = \"x\"\ntext = \"a\\nb\"\n"),
+         "question 1, text: contains a line break", 6},
+        {"carriage return in a reward code",
+         kHeader + std::string("rewards = [\"ok\", \"a\\rb\"]\n") + questions(2),
+         "rewards, code 2: contains a line break", 4},
+        {"character outside cp1252",
+         kHeader + oneQuestion("answer = \"P\xC3\xA9kin \xE5\x8C\x97\xE4\xBA\xAC\"\n"),
+         "question 1, answer: character '\xE5\x8C\x97' U+5317 (character 7)", 5},
+        {"decoded package over 30000 bytes", tooLarge, "more than the player's 30000", 0},
+        {"compressed package over 32768 bytes", tooLargeCompressed, "more than the player's 32768", 0},
+        {"hint mode out of range", kHeader + std::string("hint_mode = 8\n") + questions(1),
+         "hint_mode: out of range", 4},
+        {"unknown hint mode name", kHeader + std::string("hint_mode = \"lots\"\n") + questions(1),
+         "hint_mode: out of range", 4},
+        {"kind out of range", kHeader + std::string("kind = \"movie\"\n") + questions(1),
+         "kind: out of range", 4},
+        {"second answer in a one-slot quiz",
+         kHeader + oneQuestion("answer = \"x\"\nsecond_answer = \"y\"\n"),
+         "question 1, second_answer: given in a quiz of one answer per question", 6},
+        {"missing picture", kHeader + std::string("kind = \"picture\"\n") +
+                                oneQuestion("answer = \"x\"\npicture = \"absent.jpg\"\n"),
+         "question 1, picture: ", 7},
+        {"unreadable picture", kHeader + std::string("kind = \"picture\"\n") +
+                                   oneQuestion("answer = \"x\"\npicture = \"folder\"\n"),
+         "question 1, picture: ", 7},
+        {"picture format the player cannot show",
+         kHeader + std::string("kind = \"picture\"\n") +
+             oneQuestion("answer = \"x\"\nanswer_picture = \"notes.txt\"\n"),
+         "question 1, answer_picture: ", 7},
+        {"empty clip", kHeader + std::string("kind = \"audio\"\n") +
+                           oneQuestion("answer = \"x\"\nclip = \"empty.wav\"\n"),
+         "empty.wav is empty", 7},
+        {"picture in a text quiz", kHeader + oneQuestion("answer = \"x\"\npicture = \"q.bmp\"\n"),
+         "question 1, picture: pictures belong to a quiz of kind 'picture'", 6},
+        {"hint in a mode without hints", kHeader + oneQuestion("answer = \"x\"\nhint = \"h\"\n"),
+         "question 1, hint: hint_mode 'none' carries no hint texts", 6},
+        {"missing answer", kHeader + oneQuestion("text = \"x\"\n"),
+         "question 1, answer: missing or empty", 4},
+        {"unknown field", kHeader + std::string("titel = \"x\"\n") + questions(1),
+         "titel: unknown field", 4},
+        {"not TOML", std::string("title = \"x\n"), "not valid TOML", 1},
+    };
+    folder.write("notes.txt", std::string("just some notes"));
+    folder.write("empty.wav", std::string());
+    folder.write("q.bmp", bmpFile());
+    std::filesystem::create_directories(folder.file("folder"));
+    for (const BadSource& c : cases) {
+        folder.write("quiz.toml", c.source);
+        const CommandRun run = build("quiz.toml");
+        EXPECT_EQ(run.status, 1) << c.name << "\n" << run.err;
+        const std::string where =
+            folder.file("quiz.toml") + (c.line ? ":" + std::to_string(c.line) + ":" : ":");
+        EXPECT_NE(run.err.find(where), std::string::npos) << c.name << ": no " << where << " in\n"
+                                                          << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ":\n" << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.exe"))) << c.name;
+    }
+}
+
+TEST_F(QuizBuild, MissingPlayerIsAnErrorAndRewardCountOnlyAWarning)
+{
+    folder.write("quiz.toml", kHeader + std::string("rewards = [\"un\"]\n") + questions(2));
+    CommandRun run = runCommand(runBuildCommand, {folder.file("quiz.toml"), "-o", folder.file("out.exe"),
+                                           "--player", folder.file("absent.exe")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("absent.exe"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.exe")));
+
+    run = build("quiz.toml");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: rewards: 1 codes for 2 questions"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("out.exe")));
+}
+
+// A picture quiz with every kind of stored picture, two slots and paired hints.
+const char kPictureQuiz[] =
+    "title = \"Images \xC3\xA0 deviner\"\n"
+    "author = \"Zo\xC3\xA9\"\n"
+    "explanation = \"Qui est-ce ?\"\n"
+    "kind = \"picture\"\n"
+    "slots = 2\n"
+    "slot_labels = [\"Pr\xC3\xA9nom\", \"Nom\"]\n"
+    "hint_mode = \"hint-and-picture-when-solved\"\n"
+    "colour = [51, 102, 255]\n"
+    "rewards = [\"un\", \"deux\", \"\"]\n"
+    "[[question]]\n"
+    "answer = \"Marie\"\nsecond_answer = \"Curie\"\nhint = \"physique\"\nsecond_hint = \"1903\"\n"
+    "picture = \"media/q1.bmp\"\nanswer_picture = \"media/a1.png\"\n"
+    "[[question]]\n"
+    "answer = \"Victor\"\nhint = \"Les Mis\xC3\xA9rables\"\npicture = \"media/q2.gif\"\n"
+    "[[question]]\n"
+    "answer = \"Jules\"\nsecond_answer = \"Verne\"\npicture = \"media/q3.jpg\"\n";
+
+TEST_F(QuizBuild, BuildExtractBuildGivesIdenticalResources)
+{
+    folder.write("src/media/q1.bmp", bmpFile());
+    folder.write("src/media/a1.png", pngFile());
+    folder.write("src/media/q2.gif", bytesOf("GIF89a\x01\x00\x01\x00tail"));
+    folder.write("src/media/q3.jpg", bytesOf("\xFF\xD8\xFF\xE0 jpeg body"));
+    folder.write("src/quiz.toml", std::string(kPictureQuiz));
+    CommandRun run = build("src/quiz.toml");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    run = runCommand(runExtractCommand, {folder.file("out.exe"), "-o", folder.file("back")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder.read("back/question-01.bmp"), bmpFile());
+    EXPECT_EQ(folder.read("back/answer-01.png"), pngFile());
+    EXPECT_EQ(folder.read("back/question-03.jpg"), folder.read("src/media/q3.jpg"));
+
+    std::filesystem::rename(folder.file("out.exe"), folder.file("first.exe"));
+    run = build("back/quiz.toml");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder.read("out.exe"), folder.read("first.exe"));
+
+    // How the player finds them: BMP, GIF and JPEG as "IMG" with exchanged nibbles, PNG raw.
+    const std::vector<ResourceEntry> entries = resources("out.exe");
+    const ResourceEntry* q1 = findResource(entries, ResourceName::fromText("IMG"),
+                                           ResourceName::fromNumber(401));
+    ASSERT_NE(q1, nullptr);
+    EXPECT_EQ(q1->data[0], 0x24);  // 'B' (0x42) stored as 0x24
+    const ResourceEntry* a1 = findResource(entries, ResourceName::fromNumber(kResourceTypeRawData),
+                                           ResourceName::fromNumber(10401));
+    ASSERT_NE(a1, nullptr);
+    EXPECT_EQ(a1->data, pngFile());
+    EXPECT_EQ(findResource(entries, ResourceName::fromText("IMG"), ResourceName::fromNumber(10401)),
+              nullptr);
+}
+
+TEST_F(QuizBuild, ClipsAreStoredUnchangedAndExtractedUnderTheirFormat)
+{
+    const std::vector<unsigned char> wav = bytesOf(std::string("RIFF\x10\0\0\0WAVEfmt ", 16));
+    folder.write("clip.bin", wav);
+    folder.write("quiz.toml", kHeader + std::string("kind = \"audio\"\n") +
+                                  oneQuestion("answer = \"x\"\nclip = \"clip.bin\"\n"));
+    ASSERT_EQ(build("quiz.toml").status, 0);
+    const std::vector<ResourceEntry> entries = resources("out.exe");
+    const ResourceEntry* clip = findResource(entries, ResourceName::fromText("IMG"),
+                                             ResourceName::fromNumber(401));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->data, wav);
+    const CommandRun run = runCommand(runExtractCommand, {folder.file("out.exe"), "-o", folder.file("back")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder.read("back/clip-01.wav"), wav);
+}
+
+TEST_F(QuizBuild, PlainAndEncipheredPackages)
+{
+    folder.write("quiz.toml", kHeader + questions(3));
+    for (const bool plain : {false, true}) {
+        ASSERT_EQ(build("quiz.toml", plain ? std::vector<std::string>{"--plain"}
+                                           : std::vector<std::string>{}).status, 0);
+        const std::vector<ResourceEntry> entries = resources("out.exe");
+        for (int id : {104, 105}) {
+            const ResourceEntry* e = findResource(entries, ResourceName::fromText("PATCH"),
+                                                  ResourceName::fromNumber(static_cast<unsigned short>(id)));
+            ASSERT_NE(e, nullptr);
+            std::vector<unsigned char> decoded;
+            bool enciphered = false;
+            ASSERT_TRUE(expandBlock(e->data, id == 104 ? kPackageKeyPosition : 0, decoded, enciphered));
+            EXPECT_EQ(enciphered, !plain) << "resource " << id;
+        }
+    }
+}
+
+TEST_F(QuizBuild, InfoSummarisesTheQuiz)
+{
+    folder.write("src/media/q1.bmp", bmpFile());
+    folder.write("src/media/a1.png", pngFile());
+    folder.write("src/media/q2.gif", bytesOf("GIF89a\x01\x00\x01\x00tail"));
+    folder.write("src/media/q3.jpg", bytesOf("\xFF\xD8\xFF\xE0 jpeg body"));
+    folder.write("src/quiz.toml", std::string(kPictureQuiz));
+    ASSERT_EQ(build("src/quiz.toml").status, 0);
+    const CommandRun run = runCommand(runInfoCommand, {folder.file("out.exe")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* want : {"title:        Images \xC3\xA0 deviner", "kind:         picture (1)",
+                             "questions:    3, 2 answers each",
+                             "hint mode:    hint-and-picture-when-solved (3)", "colour:       #3366FF",
+                             "stored enciphered", "reward codes: 3,",
+                             "media:        3 question pictures, 1 answer pictures, 0 clips",
+                             "question 1: picture BMP, 62 bytes; answer picture PNG, 45 bytes;",
+                             "question 3: picture JPG, 14 bytes;"})
+        EXPECT_NE(run.out.find(want), std::string::npos) << want << " not in\n" << run.out;
+}
+
+TEST_F(QuizBuild, ExtractRefusesToOverwriteAndNeedsAQuiz)
+{
+    folder.write("quiz.toml", kHeader + questions(1));
+    ASSERT_EQ(build("quiz.toml").status, 0);
+    folder.write("back/quiz.toml", std::string("mine"));
+    CommandRun run = runCommand(runExtractCommand, {folder.file("out.exe"), "-o", folder.file("back")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("already exists"), std::string::npos) << run.err;
+    EXPECT_EQ(folder.read("back/quiz.toml"), bytesOf("mine"));
+    run = runCommand(runExtractCommand, {folder.file("out.exe"), "-o", folder.file("back"), "--force"});
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    for (auto command : {runExtractCommand, runInfoCommand}) {
+        run = runCommand(command, {folder.file("player.exe"), "-o", folder.file("none")});
+        if (command == runInfoCommand)
+            run = runCommand(command, {folder.file("player.exe")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("holds no quiz"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(QuizBuild, EveryCommandAnswersHelp)
+{
+    for (auto command : {runBuildCommand, runExtractCommand, runInfoCommand}) {
+        const CommandRun run = runCommand(command, {"--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind("usage: zibel ", 0), 0u) << run.out;
+    }
+}
+
+}  // namespace
