@@ -68,15 +68,9 @@ std::string defaultOutput(const std::string& source)
 int runBuildCommand(int argc, char** argv)
 {
     const CommandLine args(argc, argv, {"-o", "--output", "--player"}, {"--plain"});
-    if (args.help()) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (!args.ok() || args.positional().size() != 1) {
-        std::fprintf(stderr, "zibel build: %s\n\n%s",
-                     args.ok() ? "give exactly one quiz source" : args.error().c_str(), kUsage);
-        return 2;
-    }
+    const int status = answerHelpOrMisuse(args, "build", kUsage, 1, "give exactly one quiz source");
+    if (status >= 0)
+        return status;
     const std::string sourcePath = args.positional()[0];
     std::string output = args.value("-o");
     if (output.empty())

@@ -38,15 +38,9 @@ std::string numbered(const char* prefix, int j, const std::string& extension)
 int runExtractCommand(int argc, char** argv)
 {
     const CommandLine args(argc, argv, {"-o", "--output"}, {"--force"});
-    if (args.help()) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (!args.ok() || args.positional().size() != 1) {
-        std::fprintf(stderr, "zibel extract: %s\n\n%s",
-                     args.ok() ? "give exactly one quiz executable" : args.error().c_str(), kUsage);
-        return 2;
-    }
+    const int status = answerHelpOrMisuse(args, "extract", kUsage, 1, "give exactly one quiz executable");
+    if (status >= 0)
+        return status;
     const std::string exePath = args.positional()[0];
     std::string folder = args.value("-o");
     if (folder.empty())
@@ -54,10 +48,9 @@ int runExtractCommand(int argc, char** argv)
     if (folder.empty())
         folder = std::filesystem::path(exePath).replace_extension().string();
 
-    std::vector<unsigned char> exe;
     std::string why;
     LoadedQuiz loaded;
-    if (!readWholeFile(exePath, exe, why) || !readQuizExecutable(exe, loaded, why)) {
+    if (!readQuizFile(exePath, loaded, why)) {
         std::fprintf(stderr, "%s: error: %s\n", exePath.c_str(), why.c_str());
         return 1;
     }

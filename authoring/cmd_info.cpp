@@ -32,20 +32,13 @@ std::string describePicture(const std::vector<unsigned char>& bytes)
 int runInfoCommand(int argc, char** argv)
 {
     const CommandLine args(argc, argv, {}, {});
-    if (args.help()) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (!args.ok() || args.positional().size() != 1) {
-        std::fprintf(stderr, "zibel info: %s\n\n%s",
-                     args.ok() ? "give exactly one quiz executable" : args.error().c_str(), kUsage);
-        return 2;
-    }
+    const int status = answerHelpOrMisuse(args, "info", kUsage, 1, "give exactly one quiz executable");
+    if (status >= 0)
+        return status;
     const std::string exePath = args.positional()[0];
-    std::vector<unsigned char> exe;
     std::string why;
     LoadedQuiz loaded;
-    if (!readWholeFile(exePath, exe, why) || !readQuizExecutable(exe, loaded, why)) {
+    if (!readQuizFile(exePath, loaded, why)) {
         std::fprintf(stderr, "%s: error: %s\n", exePath.c_str(), why.c_str());
         return 1;
     }

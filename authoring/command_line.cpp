@@ -1,6 +1,7 @@
 #include "authoring/command_line.h"
 
 #include <algorithm>
+#include <cstdio>
 
 CommandLine::CommandLine(int argc, char** argv, const std::vector<std::string>& valueOptions,
                          const std::vector<std::string>& flags)
@@ -44,4 +45,19 @@ std::string CommandLine::value(const std::string& name) const
         if (option == name)
             v = given;
     return v;
+}
+
+int answerHelpOrMisuse(const CommandLine& args, const char* command, const char* usage,
+                       std::size_t positional, const char* wantPositional)
+{
+    if (args.help()) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (!args.ok() || args.positional().size() != positional) {
+        std::fprintf(stderr, "zibel %s: %s\n\n%s", command,
+                     args.ok() ? wantPositional : args.error().c_str(), usage);
+        return 2;
+    }
+    return -1;
 }

@@ -25,3 +25,9 @@ private:
     std::string error_;
     bool help_ = false;
 };
+
+// The first step of every command: prints the usage for --help (status 0), or the problem and the
+// usage when the options are wrong or there are not exactly `positional` arguments (status 2).
+// Returns -1 when the command should go on.
+int answerHelpOrMisuse(const CommandLine& args, const char* command, const char* usage,
+                       std::size_t positional, const char* wantPositional);

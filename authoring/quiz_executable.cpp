@@ -1,5 +1,6 @@
 #include "authoring/quiz_executable.h"
 
+#include "authoring/file_io.h"
 #include "authoring/quiz_blocks.h"
 #include "authoring/quiz_media.h"
 #include "authoring/quiz_package.h"
@@ -128,4 +129,10 @@ bool readQuizExecutable(const std::vector<unsigned char>& exe, LoadedQuiz& quiz,
         m.answerPicture = getPicture(entries, kAnswerPictureBase + j);
     }
     return true;
+}
+
+bool readQuizFile(const std::string& path, LoadedQuiz& quiz, std::string& why)
+{
+    std::vector<unsigned char> exe;
+    return readWholeFile(path, exe, why) && readQuizExecutable(exe, quiz, why);
 }

@@ -56,3 +56,6 @@ struct LoadedQuiz {
 // Reads the quiz of a player executable. False, with the reason, when it holds no quiz or its
 // blocks do not expand.
 bool readQuizExecutable(const std::vector<unsigned char>& exe, LoadedQuiz& quiz, std::string& why);
+
+// The same for the executable file at path.
+bool readQuizFile(const std::string& path, LoadedQuiz& quiz, std::string& why);

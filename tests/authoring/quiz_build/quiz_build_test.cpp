@@ -208,13 +208,18 @@ const char kPictureQuiz[] =
     "[[question]]\n"
     "answer = \"Jules\"\nsecond_answer = \"Verne\"\npicture = \"media/q3.jpg\"\n";
 
-TEST_F(QuizBuild, BuildExtractBuildGivesIdenticalResources)
+void writePictureQuiz(const ScratchFolder& folder)
 {
     folder.write("src/media/q1.bmp", bmpFile());
     folder.write("src/media/a1.png", pngFile());
     folder.write("src/media/q2.gif", bytesOf("GIF89a\x01\x00\x01\x00tail"));
     folder.write("src/media/q3.jpg", bytesOf("\xFF\xD8\xFF\xE0 jpeg body"));
     folder.write("src/quiz.toml", std::string(kPictureQuiz));
+}
+
+TEST_F(QuizBuild, BuildExtractBuildGivesIdenticalResources)
+{
+    writePictureQuiz(folder);
     CommandRun run = build("src/quiz.toml");
     ASSERT_EQ(run.status, 0) << run.err;
 
@@ -281,11 +286,7 @@ TEST_F(QuizBuild, PlainAndEncipheredPackages)
 
 TEST_F(QuizBuild, InfoSummarisesTheQuiz)
 {
-    folder.write("src/media/q1.bmp", bmpFile());
-    folder.write("src/media/a1.png", pngFile());
-    folder.write("src/media/q2.gif", bytesOf("GIF89a\x01\x00\x01\x00tail"));
-    folder.write("src/media/q3.jpg", bytesOf("\xFF\xD8\xFF\xE0 jpeg body"));
-    folder.write("src/quiz.toml", std::string(kPictureQuiz));
+    writePictureQuiz(folder);
     ASSERT_EQ(build("src/quiz.toml").status, 0);
     const CommandRun run = runCommand(runInfoCommand, {folder.file("out.exe")});
     ASSERT_EQ(run.status, 0) << run.err;
