@@ -1,6 +1,101 @@
-// Placeholder until the verdict rules land: judge and check.
+// zibel judge: the verdict the player shows for a typed answer, through the player's own rule.
 #include <cstdio>
-#include "authoring/commands.h"
+#include <cstring>
+#include <string>
+#include <vector>
 
-int runJudgeCommand(int, char**) { std::fprintf(stderr, "zibel judge: not available yet\n"); return 2; }
-int runCheckCommand(int, char**) { std::fprintf(stderr, "zibel check: not available yet\n"); return 2; }
+#include "authoring/commands.h"
+#include "authoring/cp1252.h"
+#include "authoring/judge_text.h"
+#include "judge/verdict.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: zibel judge ACCEPTED TYPED\n"
+    "       zibel judge --batch\n"
+    "\n"
+    "Prints the word the player's status label shows when TYPED is entered for the accepted\n"
+    "answer ACCEPTED: BRAVO, FAUX, ?, or one of the hints (Quasiment, Presque, Anagramme, Pas loin,\n"
+    "Trop court, Trop long, y a de l'id\xC3\xA9" "e). Texts are UTF-8 and must fit code page 1252; each\n"
+    "holds at most 259 bytes there. The typed text is trimmed of spaces as the player does; the\n"
+    "accepted answer is taken exactly as written.\n"
+    "\n"
+    "  --batch  read lines 'ACCEPTED<TAB>TYPED' from standard input and print one line for each:\n"
+    "           the verdict, or 'error: line N: ...' for a line that cannot be judged. The exit\n"
+    "           status is 1 when any line had an error.\n";
+
+// The verdict for two UTF-8 texts, in UTF-8; false with a message for a text the player cannot hold.
+bool verdictFor(const std::string& accepted, const std::string& typed, std::string* verdict,
+                std::string* error)
+{
+    std::string acceptedBytes;
+    std::string typedBytes;
+    if (!answerTextToCp1252(accepted, "the accepted answer", &acceptedBytes, error) ||
+        !answerTextToCp1252(typed, "the typed answer", &typedBytes, error))
+        return false;
+    *verdict = cp1252ToUtf8(verdictText(judgeVerdict(acceptedBytes.c_str(), typedBytes.c_str())));
+    return true;
+}
+
+int runBatch()
+{
+    int status = 0;
+    std::string line;
+    long number = 0;
+    for (;;) {
+        line.clear();
+        int c;
+        while ((c = std::getchar()) != EOF && c != '\n')
+            line.push_back(static_cast<char>(c));
+        if (c == EOF && line.empty())
+            break;
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t tab = line.find('\t');
+        std::string verdict;
+        std::string error;
+        if (tab == std::string::npos)
+            error = "no tab between the accepted answer and the typed text";
+        else
+            verdictFor(line.substr(0, tab), line.substr(tab + 1), &verdict, &error);
+        if (error.empty()) {
+            std::printf("%s\n", verdict.c_str());
+        } else {
+            std::printf("error: line %ld: %s\n", number, error.c_str());
+            status = 1;
+        }
+        if (c == EOF)
+            break;
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace
+
+int runJudgeCommand(int argc, char** argv)
+{
+    const std::vector<std::string> args = commandArgumentsUtf8(argc, argv);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    if (args.size() == 1 && args[0] == "--batch")
+        return runBatch();
+    if (args.size() != 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::string verdict;
+    std::string error;
+    if (!verdictFor(args[0], args[1], &verdict, &error)) {
+        std::fprintf(stderr, "zibel judge: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", verdict.c_str());
+    return 0;
+}
