@@ -29,6 +29,93 @@ struct CaughtMessageBox {
     int closedWith = 0;  // the id of the button that closed it (IDOK, IDYES, ...)
 };
 
+inline UINT messageBoxIconFlag(HICON icon)
+{
+    if (icon == nullptr)
+        return 0;
+    const struct { LPCSTR id; UINT flag; } icons[] = {
+        {IDI_INFORMATION, MB_ICONINFORMATION}, {IDI_QUESTION, MB_ICONQUESTION},
+        {IDI_WARNING, MB_ICONWARNING},         {IDI_ERROR, MB_ICONERROR},
+    };
+    for (const auto& i : icons)
+        if (LoadIconA(nullptr, i.id) == icon)
+            return i.flag;
+    return MB_USERICON;
+}
+
+inline UINT messageBoxButtonFlags(const bool (&has)[16])
+{
+    if (has[IDABORT] && has[IDRETRY] && has[IDIGNORE])
+        return MB_ABORTRETRYIGNORE;
+    if (has[IDYES] && has[IDNO])
+        return has[IDCANCEL] ? MB_YESNOCANCEL : MB_YESNO;
+    if (has[IDRETRY] && has[IDCANCEL])
+        return MB_RETRYCANCEL;
+    if (has[IDOK] && has[IDCANCEL])
+        return MB_OKCANCEL;
+    return MB_OK;
+}
+
+// Reads a message box that is on screen: its texts, owner, icon, buttons, and in closedWith the
+// button that Enter would press. Works on the boxes of other processes too, except that their icon
+// may read as MB_USERICON.
+inline CaughtMessageBox readMessageBox(HWND box)
+{
+    CaughtMessageBox caught;
+    char buffer[4096];
+    GetWindowTextA(box, buffer, sizeof buffer);
+    caught.caption = buffer;
+    caught.owner = GetWindow(box, GW_OWNER);
+
+    bool hasButton[16] = {};
+    HWND defaultButton = nullptr;
+    HWND firstButton = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[16] = {};
+        GetClassNameA(child, name, sizeof name);
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (lstrcmpiA(name, "Static") == 0) {
+            if ((style & SS_TYPEMASK) == SS_ICON) {
+                auto icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+                caught.icon = messageBoxIconFlag(icon);
+            } else if (GetWindowTextA(child, buffer, sizeof buffer) > 0) {
+                caught.text = buffer;
+            }
+        } else if (lstrcmpiA(name, "Button") == 0 && (style & WS_VISIBLE) != 0) {
+            int id = GetDlgCtrlID(child);
+            if (id > 0 && id < 16)
+                hasButton[id] = true;
+            if (firstButton == nullptr)
+                firstButton = child;
+            if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                defaultButton = child;
+        }
+    }
+    caught.buttons = messageBoxButtonFlags(hasButton);
+
+    // Wine keeps every button in the box and hides the unused ones, so the dialog's default id
+    // may name a hidden button: the visible default push button decides first.
+    int closeId = IDOK;
+    LRESULT defId = SendMessageA(box, DM_GETDEFID, 0, 0);
+    HWND defIdButton = HIWORD(defId) == DC_HASDEFID ? GetDlgItem(box, LOWORD(defId)) : nullptr;
+    if (defaultButton != nullptr)
+        closeId = GetDlgCtrlID(defaultButton);
+    else if (defIdButton != nullptr && (GetWindowLongA(defIdButton, GWL_STYLE) & WS_VISIBLE) != 0)
+        closeId = LOWORD(defId);
+    else if (firstButton != nullptr)
+        closeId = GetDlgCtrlID(firstButton);
+    caught.closedWith = closeId;
+    return caught;
+}
+
+// Clicks button id of a message box, as a user pressing it would; the box's own loop handles it.
+inline void pressMessageBoxButton(HWND box, int id)
+{
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+}
+
 class MessageBoxCatcher {
 public:
     MessageBoxCatcher()
@@ -103,80 +190,8 @@ private:
     // Records the box and posts the click of its default button.
     void take(HWND box)
     {
-        CaughtMessageBox caught;
-        char buffer[4096];
-        GetWindowTextA(box, buffer, sizeof buffer);
-        caught.caption = buffer;
-        caught.owner = GetWindow(box, GW_OWNER);
-
-        bool hasButton[16] = {};
-        HWND defaultButton = nullptr;
-        HWND firstButton = nullptr;
-        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-            char name[16] = {};
-            GetClassNameA(child, name, sizeof name);
-            LONG style = GetWindowLongA(child, GWL_STYLE);
-            if (lstrcmpiA(name, "Static") == 0) {
-                if ((style & SS_TYPEMASK) == SS_ICON) {
-                    caught.icon = iconFlag(reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0)));
-                } else if (GetWindowTextA(child, buffer, sizeof buffer) > 0) {
-                    caught.text = buffer;
-                }
-            } else if (lstrcmpiA(name, "Button") == 0 && (style & WS_VISIBLE) != 0) {
-                int id = GetDlgCtrlID(child);
-                if (id > 0 && id < 16)
-                    hasButton[id] = true;
-                if (firstButton == nullptr)
-                    firstButton = child;
-                if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-                    defaultButton = child;
-            }
-        }
-        caught.buttons = buttonFlags(hasButton);
-
-        // Wine keeps every button in the box and hides the unused ones, so the dialog's default id
-        // may name a hidden button: the visible default push button decides first.
-        int closeId = IDOK;
-        LRESULT defId = SendMessageA(box, DM_GETDEFID, 0, 0);
-        HWND defIdButton = HIWORD(defId) == DC_HASDEFID ? GetDlgItem(box, LOWORD(defId)) : nullptr;
-        if (defaultButton != nullptr)
-            closeId = GetDlgCtrlID(defaultButton);
-        else if (defIdButton != nullptr && (GetWindowLongA(defIdButton, GWL_STYLE) & WS_VISIBLE) != 0)
-            closeId = LOWORD(defId);
-        else if (firstButton != nullptr)
-            closeId = GetDlgCtrlID(firstButton);
-        caught.closedWith = closeId;
-        boxes_.push_back(caught);
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(closeId, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(box, closeId)));
-    }
-
-    static UINT iconFlag(HICON icon)
-    {
-        if (icon == nullptr)
-            return 0;
-        const struct { LPCSTR id; UINT flag; } icons[] = {
-            {IDI_INFORMATION, MB_ICONINFORMATION}, {IDI_QUESTION, MB_ICONQUESTION},
-            {IDI_WARNING, MB_ICONWARNING},         {IDI_ERROR, MB_ICONERROR},
-        };
-        for (const auto& i : icons)
-            if (LoadIconA(nullptr, i.id) == icon)
-                return i.flag;
-        return MB_USERICON;
-    }
-
-    static UINT buttonFlags(const bool (&has)[16])
-    {
-        if (has[IDABORT] && has[IDRETRY] && has[IDIGNORE])
-            return MB_ABORTRETRYIGNORE;
-        if (has[IDYES] && has[IDNO])
-            return has[IDCANCEL] ? MB_YESNOCANCEL : MB_YESNO;
-        if (has[IDRETRY] && has[IDCANCEL])
-            return MB_RETRYCANCEL;
-        if (has[IDOK] && has[IDCANCEL])
-            return MB_OKCANCEL;
-        return MB_OK;
+        boxes_.push_back(readMessageBox(box));
+        pressMessageBoxButton(box, boxes_.back().closedWith);
     }
 
     HHOOK hook_ = nullptr;

@@ -14,6 +14,7 @@
 //     PlayerProcess player;
 //     ASSERT_TRUE(player.start(playerExePath(), workingDirectory));
 //     HWND window = player.waitForMainWindow(10000);   // the top-level "Zibel" window
+//     // player.messageBoxes(): the boxes it showed meanwhile, each closed with its default button
 //     PostMessageA(window, WM_CLOSE, 0, 0);
 //     EXPECT_EQ(player.waitForExit(10000), 0u);
 //
@@ -22,7 +23,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "tests/support/message_box_catcher_win.h"
 
 // The Windows form of a Linux path: "/a/b" becomes "Z:\a\b"; other paths are returned unchanged.
 inline std::string windowsPath(const std::string& path)
@@ -68,32 +73,27 @@ public:
                               &startup, &info_) != FALSE;
     }
 
-    // The process's visible top-level window of class "Zibel", or null after timeoutMs.
-    HWND waitForMainWindow(DWORD timeoutMs) const
+    // The process's visible top-level window of class "Zibel", or null after timeoutMs. Message
+    // boxes that the process shows meanwhile are recorded and closed with their default button.
+    HWND waitForMainWindow(DWORD timeoutMs)
     {
-        DWORD waited = 0;
-        for (;;) {
-            struct Search { DWORD pid; HWND found; } search = {info_.dwProcessId, nullptr};
-            EnumWindows(
-                [](HWND window, LPARAM lParam) -> BOOL {
-                    auto* s = reinterpret_cast<Search*>(lParam);
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(window, &pid);
-                    char name[16] = {};
-                    GetClassNameA(window, name, sizeof name);
-                    if (pid == s->pid && lstrcmpA(name, "Zibel") == 0 && IsWindowVisible(window)) {
-                        s->found = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            if (search.found != nullptr || waited >= timeoutMs || hasExited())
-                return search.found;
+        for (DWORD waited = 0;; waited += 50) {
+            HWND found = nullptr;
+            for (HWND window : topLevelWindows()) {
+                char name[16] = {};
+                GetClassNameA(window, name, sizeof name);
+                if (lstrcmpA(name, "Zibel") == 0)
+                    found = window;
+                else if (lstrcmpA(name, "#32770") == 0)
+                    dismiss(window);
+            }
+            if (found != nullptr || waited >= timeoutMs || hasExited())
+                return found;
             Sleep(50);
-            waited += 50;
         }
     }
+
+    const std::vector<CaughtMessageBox>& messageBoxes() const { return boxes_; }
 
     bool hasExited() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }
 
@@ -110,5 +110,35 @@ public:
     DWORD processId() const { return info_.dwProcessId; }
 
 private:
+    std::vector<HWND> topLevelWindows() const
+    {
+        struct Search {
+            DWORD pid;
+            std::vector<HWND> windows;
+        } search = {info_.dwProcessId, {}};
+        EnumWindows(
+            [](HWND window, LPARAM lParam) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(lParam);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(window, &pid);
+                if (pid == s->pid && IsWindowVisible(window))
+                    s->windows.push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.windows;
+    }
+
+    void dismiss(HWND box)
+    {
+        if (std::find(dismissed_.begin(), dismissed_.end(), box) != dismissed_.end())
+            return;
+        dismissed_.push_back(box);
+        boxes_.push_back(readMessageBox(box));
+        pressMessageBoxButton(box, boxes_.back().closedWith);
+    }
+
     PROCESS_INFORMATION info_ = {};
+    std::vector<HWND> dismissed_;
+    std::vector<CaughtMessageBox> boxes_;
 };
