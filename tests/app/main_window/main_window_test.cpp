@@ -7,6 +7,7 @@
 #include "app/startup_win.h"
 #include "content/quiz_state.h"
 #include "tests/support/message_box_catcher_win.h"
+#include "tests/app/main_window/window_checks.h"
 
 namespace {
 
@@ -116,13 +117,7 @@ TEST_F(MainWindow, IsCreatedCentredWithTheTitleFooterAndIcon)
     EXPECT_STREQ(caption, "Quiz d'\xE9t\xE9");
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
 
-    RECT desktop, own;
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    GetWindowRect(window, &own);
-    EXPECT_EQ(own.right - own.left, 930);
-    EXPECT_EQ(own.bottom - own.top, 600);
-    EXPECT_EQ(own.left, desktop.left + (desktop.right - desktop.left - 930) / 2);
-    EXPECT_EQ(own.top, desktop.top + (desktop.bottom - desktop.top - 600) / 2);
+    expectCentredMainWindow(window);
 
     HWND footer = GetDlgItem(window, kFooterLabelId);
     ASSERT_NE(footer, nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/player_process_win.h"
+#include "tests/app/main_window/window_checks.h"
 
 TEST(PlayerRun, OpensCentredWithItsFooterAndEndsWithZeroOnClose)
 {
@@ -20,13 +21,7 @@ TEST(PlayerRun, OpensCentredWithItsFooterAndEndsWithZeroOnClose)
     EXPECT_TRUE(std::string(caption) == "nom du zibel" || std::string(caption) == "Nom du zibel")
         << caption;
 
-    RECT desktop, own;
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    GetWindowRect(window, &own);
-    EXPECT_EQ(own.right - own.left, 930);
-    EXPECT_EQ(own.bottom - own.top, 600);
-    EXPECT_EQ(own.left, desktop.left + (desktop.right - desktop.left - 930) / 2);
-    EXPECT_EQ(own.top, desktop.top + (desktop.bottom - desktop.top - 600) / 2);
+    expectCentredMainWindow(window);
 
     HWND footer = GetDlgItem(window, 8000);
     ASSERT_NE(footer, nullptr) << "no footer label";
