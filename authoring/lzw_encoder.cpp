@@ -53,16 +53,15 @@ class BitWriter {
 
 class Encoder {
  public:
-  explicit Encoder(std::vector<unsigned char>& out)
-      : writer_(out), children_(std::size_t{kLzwLastCode + 1} * 256, 0) {}
+  explicit Encoder(std::vector<unsigned char>& out) : writer_(out) { forgetStrings(); }
 
   void run(const unsigned char* data, std::size_t size) {
     unsigned match = data[0];
     int matchLength = 1;
     for (std::size_t i = 1; i < size; ++i) {
       unsigned byte = data[i];
-      std::uint16_t extended = children_[slot(match, byte)];
-      if (extended != 0 && matchLength < kLzwMaxStringBytes - 1) {
+      unsigned extended = matchLength < kLzwMaxStringBytes - 1 ? find(match, byte) : 0;
+      if (extended != 0) {
         match = extended;
         ++matchLength;
         continue;
@@ -72,10 +71,7 @@ class Encoder {
       if (wasReset) reset();
       // After a reset, a code above 255 names a forgotten string and will soon name another, so
       // the entry the decoder adds from it is left unused (it is still counted).
-      if (!wasReset || match < 256) {
-        children_[slot(match, byte)] = static_cast<std::uint16_t>(nextFree_);
-        used_.push_back(slot(match, byte));
-      }
+      if (!wasReset || match < 256) add(match, byte, nextFree_);
       ++nextFree_;
       match = byte;
       matchLength = 1;
@@ -86,7 +82,25 @@ class Encoder {
   }
 
  private:
-  static std::size_t slot(unsigned code, unsigned byte) { return std::size_t{code} * 256 + byte; }
+  // The dictionary as a trie: the strings one byte longer than string c are firstChild_[c] and
+  // its chain of nextSibling_; lastByte_ is the byte each adds. 0 ends a chain (no string is
+  // ever a child of another under code 0).
+  unsigned find(unsigned code, unsigned byte) const {
+    for (unsigned c = firstChild_[code]; c != 0; c = nextSibling_[c])
+      if (lastByte_[c] == byte) return c;
+    return 0;
+  }
+
+  void add(unsigned prefix, unsigned byte, unsigned code) {
+    lastByte_[code] = static_cast<unsigned char>(byte);
+    firstChild_[code] = 0;
+    nextSibling_[code] = firstChild_[prefix];
+    firstChild_[prefix] = static_cast<std::uint16_t>(code);
+  }
+
+  void forgetStrings() {
+    for (auto& c : firstChild_) c = 0;
+  }
 
   void sendCode(unsigned code) {
     while (code >> width_ != 0) {
@@ -98,15 +112,15 @@ class Encoder {
 
   void reset() {
     writer_.put(kResetCode, width_);
-    for (std::size_t s : used_) children_[s] = 0;
-    used_.clear();
+    forgetStrings();
     nextFree_ = kLzwFirstFreeCode;
     width_ = kStartWidth;
   }
 
   BitWriter writer_;
-  std::vector<std::uint16_t> children_;  // (code, next byte) -> code of the longer string, 0: none
-  std::vector<std::size_t> used_;        // the filled slots of children_, to clear on reset
+  std::uint16_t firstChild_[kLzwLastCode + 1];
+  std::uint16_t nextSibling_[kLzwLastCode + 1];
+  unsigned char lastByte_[kLzwLastCode + 1];
   unsigned nextFree_ = kLzwFirstFreeCode;
   int width_ = kStartWidth;
 };
