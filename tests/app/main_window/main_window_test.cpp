@@ -68,7 +68,8 @@ protected:
     void TearDown() override
     {
         drainMessages();
-        shutdownPlayer(window);
+        if (quizState != nullptr)
+            shutdownPlayer(window);
         DestroyWindow(window);
         drainMessages();
     }
@@ -268,4 +269,36 @@ TEST_F(MainWindow, LoopReturnsTheQuitCode)
 {
     PostQuitMessage(7);
     EXPECT_EQ(runMessageLoop(), 7);
+}
+
+TEST_F(MainWindow, LoopGivesTheBoardItsDialogKeys)
+{
+    // Tab in a field of the board moves to the next field: only the dialog manager does that.
+    HWND first = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 80, 20,
+                                 boardHandle, reinterpret_cast<HMENU>(4001), instance(), nullptr);
+    HWND second = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 30, 80,
+                                  20, boardHandle, reinterpret_cast<HMENU>(4002), instance(), nullptr);
+    showPlayer(window);
+    SetForegroundWindow(window);
+    SetFocus(first);
+    ASSERT_EQ(GetFocus(), first);
+    PostMessageA(first, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageA(first, WM_KEYUP, VK_TAB, 0xC0000001);
+    PostQuitMessage(0);
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(GetFocus(), second);
+}
+
+TEST_F(MainWindow, ShutdownReleasesThePanelTheBrushAndTheRecord)
+{
+    HBRUSH brush = footerBrush;
+    HWND panel = headerPanelHandle;
+    showPlayer(window);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(runMessageLoop(), 0);
+    shutdownPlayer(window);
+    EXPECT_FALSE(IsWindow(panel));
+    EXPECT_EQ(GetObjectType(brush), 0u) << "the footer brush is still alive";
+    EXPECT_EQ(quizState, nullptr);
+    EXPECT_TRUE(IsWindow(window)) << "a text quiz's main window goes with the process";
 }
