@@ -1,0 +1,35 @@
+// Reads the three stored blocks of a quiz into the record, in the loader's order: the built-in
+// block (link and footer), the quiz package, then the reward codes. Each block is stored either
+// compressed, or compressed and then enciphered; a block is taken as stored when it expands and its
+// content is well formed (content/package_parser.h), otherwise a deciphered copy is tried. The
+// stored bytes are never changed.
+//
+// Key positions: the built-in block is deciphered from 0; the package from where the built-in
+// block's deciphering ended (0 when the built-in block was read as stored); the reward codes
+// from 0.
+#pragma once
+
+#include "content/quiz_state.h"
+
+// How a read ended, and what the user is told.
+enum LoadOutcome {
+    kLoadOk = 0,
+    kLoadBuiltInBlockFailed = 1,  // "Erreur dans le décryptage"; questionCount 0
+    kLoadNoPackage = 2,           // the key text; the fallback quiz
+    kLoadPackageFailed = 3,       // "Erreur dans le décryptage des reponses"; questionCount 0
+    kLoadRewardCodesFailed = 4,   // "Erreur dans le décryptage des codes"; reward codes empty
+};
+
+// The message of an outcome; null for kLoadOk.
+const char* loadOutcomeMessage(LoadOutcome outcome);
+
+// A block as stored. A missing block has no bytes; a block of size 0 counts as missing.
+struct StoredBlock {
+    const unsigned char* bytes;
+    int size;
+};
+
+// Fills a record fresh from construction. On a failure `tell` receives the outcome's message
+// before the record gets the values that go with it, and the read stops there.
+LoadOutcome readQuiz(QuizState* state, StoredBlock builtIn, StoredBlock package, StoredBlock codes,
+                     void (*tell)(const char* message));

@@ -1,0 +1,27 @@
+// Stored quiz blocks, as the executable carries them, through the whole read: expanding, the
+// deciphering fallback and the parsing. The built-in block is the program's own.
+// Input: package length (2 bytes, little endian), the package, then the reward codes.
+#include <cstddef>
+#include <cstdint>
+
+#include "content/quiz_reader.h"
+#include "zibel_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2 || size > 70000)
+        return 0;
+    std::size_t packageSize = data[0] | (data[1] << 8);
+    if (packageSize > size - 2)
+        packageSize = size - 2;
+    const unsigned char* package = data + 2;
+    const unsigned char* codes = package + packageSize;
+    const int codesSize = static_cast<int>(size - 2 - packageSize);
+    QuizState state;
+    LoadOutcome outcome = readQuiz(&state, StoredBlock{kBuiltInBlock, kBuiltInBlockSize},
+                                   StoredBlock{package, static_cast<int>(packageSize)},
+                                   StoredBlock{codes, codesSize}, nullptr);
+    if (outcome == kLoadOk && (state.questionCount < 0 || state.questionCount > kMaxQuestions))
+        __builtin_trap();
+    return 0;
+}
