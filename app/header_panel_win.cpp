@@ -1,7 +1,163 @@
 #include "app/header_panel_win.h"
 
-// Call site for the header panel; until it is built the panel is an empty dialog.
-INT_PTR CALLBACK headerPanelProc(HWND, UINT message, WPARAM, LPARAM)
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "board/hide_solved_win.h"
+#include "board/progress_file_win.h"
+#include "content/quiz_state.h"
+
+namespace {
+
+// What one panel keeps, in its DWLP_USER slot.
+struct HeaderPanelState {
+    HBRUSH panelBrush;   // (128,128,255): the panel and its labels
+    HFONT linkFont;
+};
+
+HeaderPanelState* panelState(HWND dialog)
 {
-    return message == WM_INITDIALOG ? TRUE : FALSE;
+    return reinterpret_cast<HeaderPanelState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+HWND createControl(HWND dialog, const char* className, const char* text, DWORD style, int x, int y,
+                   int width, int height, int id, HFONT font, BOOL redraw)
+{
+    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
+                                   height, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleA(nullptr), nullptr);
+    if (font != nullptr)
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+    return control;
+}
+
+void createControls(HWND dialog, QuizState* state, HeaderPanelState* own)
+{
+    HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HWND link = createControl(dialog, "Static", state->linkText, SS_NOTIFY, 736, 5, 115, 18,
+                              kLinkLabelId, nullptr, FALSE);
+    own->linkFont = styleLinkLabel(link);
+    createControl(dialog, "Static", "Par :", 0, 736, 25, 27, 18, kByLabelId, gui, TRUE);
+    createControl(dialog, "Static", state->author, 0, 763, 25, 85, 18, kAuthorLabelId, gui, TRUE);
+    if (state->kind == kKindPicture)
+        createControl(dialog, "button", "Cacher", BS_AUTOCHECKBOX, 666, 5, 65, 18, kHideBoxId, gui,
+                      TRUE);
+    createControl(dialog, "button", "Sauver", BS_PUSHBUTTON, 666, 25, 55, 18, kSaveButtonId, gui,
+                  TRUE);
+    createControl(dialog, "Static", state->explanation, 0, 110, 19, 490, 27, kExplanationLabelId,
+                  gui, TRUE);
+    createControl(dialog, "Static", state->title, 0, 110, 3, 190, 18, kTitleLabelId,
+                  state->titleFont, FALSE);
+    createControl(dialog, "Static", " Code :", 0, 7, 29, 36, 15, kCodeLabelId, gui, TRUE);
+    char counter[32];
+    wsprintfA(counter, " 0 / %d", state->questionCount);
+    createControl(dialog, "Static", counter, SS_CENTER, 10, 1, 80, 20, kCounterLabelId,
+                  state->counterFont, FALSE);
+    createControl(dialog, "edit", "", ES_READONLY, 44, 29, 53, 16, kCodeFieldId, gui, TRUE);
+    createControl(dialog, "Static", "", WS_BORDER, 0, 26, 100, 1, kRuleLineIds[0], nullptr, FALSE);
+    createControl(dialog, "Static", "", WS_BORDER, 100, 0, 1, 50, kRuleLineIds[1], nullptr, FALSE);
+    createControl(dialog, "Static", "", WS_BORDER, 730, 0, 1, 50, kRuleLineIds[2], nullptr, FALSE);
+}
+
+void place(HWND dialog, int id, int x, int y, int width, int height, bool redraw)
+{
+    HWND control = GetDlgItem(dialog, id);
+    if (control == nullptr)
+        return;
+    SetWindowPos(control, nullptr, x, y, std::max(width, 0), std::max(height, 0),
+                 SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    if (redraw)
+        InvalidateRect(control, nullptr, FALSE);
+}
+
+// The title and explanation stretch with the panel; the right-hand group keeps to the right edge.
+void layout(HWND dialog, int width)
+{
+    place(dialog, kTitleLabelId, 110, 3, width - 350, 18, false);
+    place(dialog, kLinkLabelId, width - 134, 0, 115, 18, false);
+    place(dialog, kByLabelId, width - 134, 25, 26, 18, false);
+    place(dialog, kAuthorLabelId, width - 107, 25, 105, 18, true);
+    place(dialog, kSaveButtonId, width - 204, 25, 55, 18, true);
+    place(dialog, kExplanationLabelId, 110, 19, width - 324, 28, true);
+    place(dialog, kRuleLineIds[2], width - 145, 0, 1, 50, true);
+    place(dialog, kHideBoxId, width - 204, 0, 85, 18, true);
+}
+
+}  // namespace
+
+HFONT styleLinkLabel(HWND label)
+{
+    RECT client;
+    GetClientRect(label, &client);
+    const int height = client.bottom - client.top;
+    HFONT font = CreateFontA(-(3 * height / 4), 0, 0, 0, 400, FALSE, TRUE, FALSE, 0, 0, 0, 0, 0, "");
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // The class cursor of "Static": only the link takes mouse input, so only it shows the hand.
+    HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kLinkCursorId));
+    if (hand != nullptr)
+        SetClassLongPtrA(label, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(hand));
+    return font;
+}
+
+INT_PTR CALLBACK headerPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QuizState* state = quizState;
+    switch (message) {
+    case WM_INITDIALOG: {
+        HeaderPanelState* own = new HeaderPanelState();
+        SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(own));
+        if (state != nullptr)
+            createControls(dialog, state, own);
+        own->panelBrush = CreateSolidBrush(RGB(128, 128, 255));
+        return TRUE;
+    }
+    case WM_SIZE:
+        layout(dialog, LOWORD(lParam));
+        return 0;
+    case WM_COMMAND:
+        // Compared whole: only a click (notification 0) counts, so a double click opens once.
+        if (state == nullptr)
+            return 0;
+        if (wParam == kLinkLabelId)
+            ShellExecuteA(nullptr, "open", state->linkText, nullptr, nullptr, SW_SHOWNORMAL);
+        else if (wParam == kSaveButtonId)
+            saveProgress(state);
+        else if (wParam == kHideBoxId)
+            relayoutSolvedCells(state);
+        return 0;
+    case WM_CTLCOLORDLG: {
+        HeaderPanelState* own = panelState(dialog);
+        return own != nullptr ? reinterpret_cast<INT_PTR>(own->panelBrush) : 0;
+    }
+    case WM_CTLCOLORSTATIC: {
+        HeaderPanelState* own = panelState(dialog);
+        const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        if (own == nullptr || id < 20 || id > 33)
+            return 0;
+        if (id == kLinkLabelId)
+            SetTextColor(dc, RGB(50, 50, 255));
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(own->panelBrush);
+    }
+    case WM_DESTROY: {
+        HeaderPanelState* own = panelState(dialog);
+        if (own != nullptr) {
+            DeleteObject(own->panelBrush);
+            own->panelBrush = nullptr;
+        }
+        return 0;
+    }
+    case WM_NCDESTROY: {
+        HeaderPanelState* own = panelState(dialog);
+        SetWindowLongPtrA(dialog, DWLP_USER, 0);
+        if (own != nullptr && own->linkFont != nullptr)
+            DeleteObject(own->linkFont);   // the link label is gone by now
+        delete own;
+        return 0;
+    }
+    default:
+        return 0;
+    }
 }

@@ -1,5 +1,28 @@
 #pragma once
 #include <windows.h>
+#include "board/board_ids.h"
+#include "board/progress_file_win.h"
+#include "content/quiz_state.h"
 
 // Dialog procedure of the board (template 1001).
 INT_PTR CALLBACK boardDialogProc(HWND board, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Creates the font of the question texts and answer fields (height 15, weight 100, system face)
+// into state->boardFont.
+void createBoardFont(QuizState* state);
+
+// What one board keeps, in its DWLP_USER slot from WM_INITDIALOG to WM_NCDESTROY. progress and
+// layoutY serve the row and cell builders while the board is being built.
+struct BoardWindowState {
+    HBRUSH solvedBrush;      // (0,255,0), the fill of "BRAVO"
+    HICON playIcon;          // audio and video kinds only
+    HICON stopIcon;
+    ProgressFileView progress;
+    int layoutY;             // top of the row being built, from 5
+};
+
+BoardWindowState* boardWindowState(HWND board);
+
+// A child control of the board with no extended style, the module instance and no font.
+HWND createBoardControl(HWND board, const char* className, const char* text, DWORD style, int x,
+                        int y, int width, int height, int id);

@@ -1,4 +1,119 @@
 #include "board/progress_file_win.h"
 
-// Call site for the progress file writer, built with the board.
-void saveProgress(QuizState*) {}
+#include <string>
+
+namespace {
+
+constexpr int kFirstAnswerField = 4000;
+const char kSaveFailedText[] =
+    "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9" "es dans le fichier %s.\n"
+    "Elles restent affich\xE9" "es mais seront perdues \xE0 la fermeture.";
+
+bool writeWholeFile(const char* name, const std::string& bytes)
+{
+    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
+              && written == bytes.size();
+    ok = FlushFileBuffers(file) && ok;
+    ok = CloseHandle(file) && ok;
+    return ok;
+}
+
+}  // namespace
+
+void executableFileName(char* buffer)
+{
+    DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    if (length >= MAX_PATH)
+        length = MAX_PATH - 1;
+    buffer[length] = '\0';
+    keepFileNamePart(buffer);
+}
+
+void progressFileName(char* buffer)
+{
+    executableFileName(buffer);
+    toProgressFileName(buffer, MAX_PATH);
+}
+
+bool writeProgressFile(QuizState* state)
+{
+    // Without a board there are no fields to read: writing would replace the saved answers with
+    // empty lines.
+    if (state->boardWindow == nullptr || !IsWindow(state->boardWindow))
+        return true;
+    std::string bytes;
+    const int fields = state->slotsPerQuestion * state->questionCount;
+    for (int i = 1; i <= fields; ++i) {
+        char text[kTextSize] = "";
+        GetDlgItemTextA(state->boardWindow, kFirstAnswerField + i, text, kTextSize);
+        appendProgressLine(&bytes, text);
+    }
+    char name[MAX_PATH];
+    progressFileName(name);
+    // The new file sits in the same folder as the old one, so the final move is a rename.
+    char fresh[MAX_PATH + 8];
+    wsprintfA(fresh, "%s.new", name);
+    if (!writeWholeFile(fresh, bytes)) {
+        DeleteFileA(fresh);
+        return false;
+    }
+    if (!MoveFileExA(fresh, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(fresh);
+        return false;
+    }
+    return true;
+}
+
+void saveProgress(QuizState* state)
+{
+    if (writeProgressFile(state))
+        return;
+    char name[MAX_PATH];
+    progressFileName(name);
+    char text[sizeof kSaveFailedText + MAX_PATH];
+    wsprintfA(text, kSaveFailedText, name);
+    HWND owner = state->boardWindow != nullptr ? GetAncestor(state->boardWindow, GA_ROOT) : nullptr;
+    MessageBoxA(owner, text, "Zibel", MB_OK | MB_ICONWARNING);
+}
+
+void openProgressFile(ProgressFileView* progress)
+{
+    progress->file = INVALID_HANDLE_VALUE;
+    progress->mapping = nullptr;
+    progress->reader = ProgressReader{nullptr, 0, 0};
+    char name[MAX_PATH];
+    progressFileName(name);
+    progress->file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (progress->file == INVALID_HANDLE_VALUE)
+        return;
+    const DWORD size = GetFileSize(progress->file, nullptr);
+    progress->mapping = CreateFileMappingA(progress->file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (progress->mapping != nullptr) {
+        const void* view = MapViewOfFile(progress->mapping, FILE_MAP_READ, 0, 0, 0);
+        if (view != nullptr) {
+            progress->reader.view = static_cast<const unsigned char*>(view);
+            progress->reader.size = size;
+            return;
+        }
+    }
+    closeProgressFile(progress);
+}
+
+void closeProgressFile(ProgressFileView* progress)
+{
+    if (progress->reader.view != nullptr)
+        UnmapViewOfFile(progress->reader.view);
+    if (progress->mapping != nullptr)
+        CloseHandle(progress->mapping);
+    if (progress->file != INVALID_HANDLE_VALUE)
+        CloseHandle(progress->file);
+    progress->file = INVALID_HANDLE_VALUE;
+    progress->mapping = nullptr;
+    progress->reader = ProgressReader{nullptr, 0, 0};
+}

@@ -1,0 +1,35 @@
+// The progress file: one line per answer field, each the field's text followed by CR LF, with no
+// header and no count. Line n belongs to answer field 4000 + n. This half holds the byte rules
+// (reading lines out of a mapped view, building the file's bytes, naming the file); the file
+// system and the controls are in progress_file_win.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int kProgressLineMax = 80;   // bytes kept of one line; answer fields hold 80 characters
+
+// Read state over a view of the whole file: the view may be null only when size is 0. position
+// only grows; once it reaches or passes size, every further line is empty.
+struct ProgressReader {
+    const unsigned char* view;
+    std::uint32_t size;
+    std::uint32_t position;
+};
+
+// Copies the next line into line (at least kProgressLineMax + 1 bytes) and moves past it. A line
+// is everything before its CR, cut to its first 80 bytes; anything between the CR and the next LF
+// is skipped. The copy is raw, so a byte 0 inside the line ends the text there.
+void readProgressLine(ProgressReader* reader, char* line);
+
+// Appends one field's text and the CR LF that ends its line.
+void appendProgressLine(std::string* file, const char* text);
+
+// Turns a path into its last component, in place: the part after the last backslash moves to the
+// start of the buffer.
+void keepFileNamePart(char* path);
+
+// Turns an executable's file name into the progress file's name, in place, by overwriting its last
+// three characters with "txt". A name shorter than three characters gets ".txt" appended instead,
+// as long as it fits into bufferSize bytes.
+void toProgressFileName(char* name, std::size_t bufferSize);
