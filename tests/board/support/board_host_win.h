@@ -154,6 +154,27 @@ inline LRESULT CALLBACK boardHostProc(HWND window, UINT message, WPARAM wParam, 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// One host window serves every test of the process: Wine takes seconds to take a shown top-level
+// window away when no window manager answers, so it is never destroyed.
+inline HWND sharedHostWindow()
+{
+    static HWND host = nullptr;
+    if (host != nullptr)
+        return host;
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = boardHostProc;
+    wc.hInstance = module;
+    wc.lpszClassName = "ZibelBoardTestHost";
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR + 1);
+    RegisterClassA(&wc);
+    host = CreateWindowExA(0, "ZibelBoardTestHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 940, 720,
+                           nullptr, nullptr, module, nullptr);
+    ShowWindow(host, SW_SHOWNORMAL);
+    return host;
+}
+
 struct BoardHost {
     QuizState state;
     HWND host = nullptr;
@@ -168,8 +189,6 @@ struct BoardHost {
     {
         if (board != nullptr && IsWindow(board))
             DestroyWindow(board);
-        if (host != nullptr)
-            DestroyWindow(host);
         pumpMessages();
         quizState = nullptr;
     }
@@ -180,18 +199,10 @@ struct BoardHost {
     void open(int width, int height)
     {
         HINSTANCE module = GetModuleHandleA(nullptr);
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = boardHostProc;
-        wc.hInstance = module;
-        wc.lpszClassName = "ZibelBoardTestHost";
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR + 1);
-        RegisterClassA(&wc);   // fails harmlessly when already registered
-        host = CreateWindowExA(0, "ZibelBoardTestHost", "host", WS_OVERLAPPEDWINDOW, 0, 0,
-                               width + 40, height + 120, nullptr, nullptr, module, nullptr);
+        host = sharedHostWindow();
+        SetWindowPos(host, nullptr, 0, 0, width + 40, height + 120, SWP_NOZORDER | SWP_NOMOVE);
         board = CreateDialogParamA(module, MAKEINTRESOURCEA(1001), host, boardDialogProc, 0);
         state.boardWindow = board;
-        ShowWindow(host, SW_SHOWNORMAL);
         SetWindowPos(board, nullptr, 5, 50, width, height, SWP_NOZORDER);
         ShowWindow(board, SW_SHOWNORMAL);
         SendMessageA(board, WM_VSCROLL, SB_TOP, 0);
@@ -213,7 +224,11 @@ struct BoardHost {
     // A key press offered to the dialog manager first, as the player's loop does.
     void keyThroughLoop(HWND target, UINT key)
     {
-        MSG msg = {target, WM_KEYDOWN, key, 1};
+        MSG msg = {};
+        msg.hwnd = target;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        msg.lParam = 1;
         if (!IsDialogMessageA(board, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
