@@ -67,7 +67,7 @@ TEST(ReadProgressLine, NoViewReadsEmptyLines)
 
 TEST(ProgressFileFormat, WriterAndReaderAgree)
 {
-    const char* fields[] = {"un", "", "deux mots", "\xE9" "cole"};
+    const char* fields[] = {"un", "", "deux mots", ("\xE9" "cole")};
     std::string file;
     for (const char* text : fields)
         appendProgressLine(&file, text);
