@@ -4,6 +4,7 @@
 #include "board/board_scroll_win.h"
 #include "board/grid_cells_win.h"
 #include "board/text_rows_win.h"
+#include "judge/status_colour.h"
 
 namespace {
 
@@ -32,21 +33,15 @@ INT_PTR colourStatic(QuizState* state, BoardWindowState* board, HDC dc, HWND con
     if (inRange(id, kStatusLabelBase + 1, kStatusLabelBase + 2 * kMaxQuestions)) {
         char text[kTextSize] = "";
         GetWindowTextA(control, text, kTextSize);
-        if (lstrcmpA(text, "?") == 0)
-            return 0;
-        if (lstrcmpA(text, "Anagramme") == 0) {
-            fill = state->anagramBrush;
-            background = RGB(255, 100, 0);
-        } else if (lstrcmpA(text, "BRAVO") == 0) {
-            fill = board->solvedBrush;
-            background = RGB(0, 255, 0);
-        } else if (lstrcmpA(text, "FAUX") == 0) {
-            fill = state->wrongBrush;
-            background = RGB(255, 0, 0);
-        } else {
-            fill = state->hintBrush;
-            background = RGB(255, 203, 38);
+        const StatusFill kind = statusFillFor(text);
+        switch (kind) {
+        case StatusFill::None: return 0;
+        case StatusFill::Anagram: fill = state->anagramBrush; break;
+        case StatusFill::Solved: fill = board->solvedBrush; break;
+        case StatusFill::Wrong: fill = state->wrongBrush; break;
+        case StatusFill::Hint: fill = state->hintBrush; break;
         }
+        background = statusFillColour(kind);
     } else if (id == kQuestionTextId) {
         fill = state->questionBrush;
         background = RGB(255, 255, 192);

@@ -65,7 +65,8 @@ TEST(BoardTextRows, ThreeQuestionsWithoutProgressFile)
     }
     EXPECT_EQ(host.state.contentWidth, 900);
     EXPECT_EQ(host.state.contentHeight, 80);
-    EXPECT_EQ(GetFocus(), host.field(1)) << "the first answer field takes the focus";
+    EXPECT_EQ(GetNextDlgTabItem(host.board, nullptr, FALSE), host.field(1))
+        << "the first answer field is the first tab stop";
 
     LOGFONTA font = {};
     GetObjectA(host.state.boardFont, sizeof font, &font);

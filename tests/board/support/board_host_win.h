@@ -200,6 +200,8 @@ struct BoardHost {
     {
         HINSTANCE module = GetModuleHandleA(nullptr);
         host = sharedHostWindow();
+        SetForegroundWindow(host);
+        SetActiveWindow(host);
         SetWindowPos(host, nullptr, 0, 0, width + 40, height + 120, SWP_NOZORDER | SWP_NOMOVE);
         board = CreateDialogParamA(module, MAKEINTRESOURCEA(1001), host, boardDialogProc, 0);
         state.boardWindow = board;
