@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "authoring/commands.h"
+#include "authoring/file_io.h"
 #include "authoring/cp1252.h"
 #include "authoring/pe_resources.h"
 #include "authoring/quiz_blocks.h"
 #include "authoring/quiz_executable.h"
 #include "quiz_fixture.h"
+#include "tests/support/scratch_folder.h"
 #include "zibel_settings.h"
 
 using namespace quiz_fixture;
@@ -67,28 +69,46 @@ std::vector<unsigned char> bmpFile()
     return b;
 }
 
-class QuizBuild : public testing::Test {
+class QuizBuild : public ScratchFolderTest {
 protected:
-    void SetUp() override { folder.write("player.exe", minimalPlayer()); }
+    void SetUp() override
+    {
+        ScratchFolderTest::SetUp();
+        write("player.exe", minimalPlayer());
+    }
+
+    std::string file(const std::string& name) const { return (folder_ / name).string(); }
+    void write(const std::string& name, const std::string& text) const
+    {
+        write(name, std::vector<unsigned char>(text.begin(), text.end()));
+    }
+    void write(const std::string& name, const std::vector<unsigned char>& bytes) const
+    {
+        std::filesystem::create_directories((folder_ / name).parent_path());
+        std::string why;
+        ASSERT_TRUE(writeFileAtomically(file(name), bytes, why)) << why;
+    }
+    std::vector<unsigned char> read(const std::string& name) const { return fileBytes(file(name)); }
 
     CommandRun build(const std::string& source, std::vector<std::string> extra = {})
     {
-        std::vector<std::string> args = {folder.file(source), "-o", folder.file("out.exe"),
-                                         "--player", folder.file("player.exe")};
+        std::vector<std::string> args = {file(source), "-o", file("out.exe"), "--player",
+                                         file("player.exe")};
         args.insert(args.end(), extra.begin(), extra.end());
         return runCommand(runBuildCommand, args);
     }
 
     std::vector<ResourceEntry> resources(const std::string& exe)
     {
-        const std::vector<unsigned char> bytes = folder.read(exe);
+        const std::vector<unsigned char> bytes = read(exe);
         std::vector<ResourceEntry> entries;
         std::string why;
         EXPECT_TRUE(readResources(bytes.data(), bytes.size(), entries, why)) << why;
         return entries;
     }
 
-    ScratchFolder folder;
+    // A picture quiz with its four media files, in src/.
+    void writePictureQuiz() const;
 };
 
 struct BadSource {
@@ -157,36 +177,36 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
          "titel: unknown field", 4},
         {"not TOML", std::string("title = \"x\n"), "not valid TOML", 1},
     };
-    folder.write("notes.txt", std::string("just some notes"));
-    folder.write("empty.wav", std::string());
-    folder.write("q.bmp", bmpFile());
-    std::filesystem::create_directories(folder.file("folder"));
+    write("notes.txt", std::string("just some notes"));
+    write("empty.wav", std::string());
+    write("q.bmp", bmpFile());
+    std::filesystem::create_directories(file("folder"));
     for (const BadSource& c : cases) {
-        folder.write("quiz.toml", c.source);
+        write("quiz.toml", c.source);
         const CommandRun run = build("quiz.toml");
         EXPECT_EQ(run.status, 1) << c.name << "\n" << run.err;
         const std::string where =
-            folder.file("quiz.toml") + (c.line ? ":" + std::to_string(c.line) + ":" : ":");
+            file("quiz.toml") + (c.line ? ":" + std::to_string(c.line) + ":" : ":");
         EXPECT_NE(run.err.find(where), std::string::npos) << c.name << ": no " << where << " in\n"
                                                           << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ":\n" << run.err;
-        EXPECT_FALSE(std::filesystem::exists(folder.file("out.exe"))) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file("out.exe"))) << c.name;
     }
 }
 
 TEST_F(QuizBuild, MissingPlayerIsAnErrorAndRewardCountOnlyAWarning)
 {
-    folder.write("quiz.toml", kHeader + std::string("rewards = [\"un\"]\n") + questions(2));
-    CommandRun run = runCommand(runBuildCommand, {folder.file("quiz.toml"), "-o", folder.file("out.exe"),
-                                           "--player", folder.file("absent.exe")});
+    write("quiz.toml", kHeader + std::string("rewards = [\"un\"]\n") + questions(2));
+    CommandRun run = runCommand(runBuildCommand, {file("quiz.toml"), "-o", file("out.exe"),
+                                           "--player", file("absent.exe")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("absent.exe"), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(folder.file("out.exe")));
+    EXPECT_FALSE(std::filesystem::exists(file("out.exe")));
 
     run = build("quiz.toml");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("warning: rewards: 1 codes for 2 questions"), std::string::npos) << run.err;
-    EXPECT_TRUE(std::filesystem::exists(folder.file("out.exe")));
+    EXPECT_TRUE(std::filesystem::exists(file("out.exe")));
 }
 
 // A picture quiz with every kind of stored picture, two slots and paired hints.
@@ -208,31 +228,31 @@ const char kPictureQuiz[] =
     "[[question]]\n"
     "answer = \"Jules\"\nsecond_answer = \"Verne\"\npicture = \"media/q3.jpg\"\n";
 
-void writePictureQuiz(const ScratchFolder& folder)
+void QuizBuild::writePictureQuiz() const
 {
-    folder.write("src/media/q1.bmp", bmpFile());
-    folder.write("src/media/a1.png", pngFile());
-    folder.write("src/media/q2.gif", bytesOf("GIF89a\x01\x00\x01\x00tail"));
-    folder.write("src/media/q3.jpg", bytesOf("\xFF\xD8\xFF\xE0 jpeg body"));
-    folder.write("src/quiz.toml", std::string(kPictureQuiz));
+    write("src/media/q1.bmp", bmpFile());
+    write("src/media/a1.png", pngFile());
+    write("src/media/q2.gif", bytesOf("GIF89a\x01\x00\x01\x00tail"));
+    write("src/media/q3.jpg", bytesOf("\xFF\xD8\xFF\xE0 jpeg body"));
+    write("src/quiz.toml", std::string(kPictureQuiz));
 }
 
 TEST_F(QuizBuild, BuildExtractBuildGivesIdenticalResources)
 {
-    writePictureQuiz(folder);
+    writePictureQuiz();
     CommandRun run = build("src/quiz.toml");
     ASSERT_EQ(run.status, 0) << run.err;
 
-    run = runCommand(runExtractCommand, {folder.file("out.exe"), "-o", folder.file("back")});
+    run = runCommand(runExtractCommand, {file("out.exe"), "-o", file("back")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(folder.read("back/question-01.bmp"), bmpFile());
-    EXPECT_EQ(folder.read("back/answer-01.png"), pngFile());
-    EXPECT_EQ(folder.read("back/question-03.jpg"), folder.read("src/media/q3.jpg"));
+    EXPECT_EQ(read("back/question-01.bmp"), bmpFile());
+    EXPECT_EQ(read("back/answer-01.png"), pngFile());
+    EXPECT_EQ(read("back/question-03.jpg"), read("src/media/q3.jpg"));
 
-    std::filesystem::rename(folder.file("out.exe"), folder.file("first.exe"));
+    std::filesystem::rename(file("out.exe"), file("first.exe"));
     run = build("back/quiz.toml");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(folder.read("out.exe"), folder.read("first.exe"));
+    EXPECT_EQ(read("out.exe"), read("first.exe"));
 
     // How the player finds them: BMP, GIF and JPEG as "IMG" with exchanged nibbles, PNG raw.
     const std::vector<ResourceEntry> entries = resources("out.exe");
@@ -251,8 +271,8 @@ TEST_F(QuizBuild, BuildExtractBuildGivesIdenticalResources)
 TEST_F(QuizBuild, ClipsAreStoredUnchangedAndExtractedUnderTheirFormat)
 {
     const std::vector<unsigned char> wav = bytesOf(std::string("RIFF\x10\0\0\0WAVEfmt ", 16));
-    folder.write("clip.bin", wav);
-    folder.write("quiz.toml", kHeader + std::string("kind = \"audio\"\n") +
+    write("clip.bin", wav);
+    write("quiz.toml", kHeader + std::string("kind = \"audio\"\n") +
                                   oneQuestion("answer = \"x\"\nclip = \"clip.bin\"\n"));
     ASSERT_EQ(build("quiz.toml").status, 0);
     const std::vector<ResourceEntry> entries = resources("out.exe");
@@ -260,14 +280,14 @@ TEST_F(QuizBuild, ClipsAreStoredUnchangedAndExtractedUnderTheirFormat)
                                              ResourceName::fromNumber(401));
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->data, wav);
-    const CommandRun run = runCommand(runExtractCommand, {folder.file("out.exe"), "-o", folder.file("back")});
+    const CommandRun run = runCommand(runExtractCommand, {file("out.exe"), "-o", file("back")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(folder.read("back/clip-01.wav"), wav);
+    EXPECT_EQ(read("back/clip-01.wav"), wav);
 }
 
 TEST_F(QuizBuild, PlainAndEncipheredPackages)
 {
-    folder.write("quiz.toml", kHeader + questions(3));
+    write("quiz.toml", kHeader + questions(3));
     for (const bool plain : {false, true}) {
         ASSERT_EQ(build("quiz.toml", plain ? std::vector<std::string>{"--plain"}
                                            : std::vector<std::string>{}).status, 0);
@@ -286,9 +306,9 @@ TEST_F(QuizBuild, PlainAndEncipheredPackages)
 
 TEST_F(QuizBuild, InfoSummarisesTheQuiz)
 {
-    writePictureQuiz(folder);
+    writePictureQuiz();
     ASSERT_EQ(build("src/quiz.toml").status, 0);
-    const CommandRun run = runCommand(runInfoCommand, {folder.file("out.exe")});
+    const CommandRun run = runCommand(runInfoCommand, {file("out.exe")});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* want : {"title:        Images \xC3\xA0 deviner", "kind:         picture (1)",
                              "questions:    3, 2 answers each",
@@ -302,20 +322,20 @@ TEST_F(QuizBuild, InfoSummarisesTheQuiz)
 
 TEST_F(QuizBuild, ExtractRefusesToOverwriteAndNeedsAQuiz)
 {
-    folder.write("quiz.toml", kHeader + questions(1));
+    write("quiz.toml", kHeader + questions(1));
     ASSERT_EQ(build("quiz.toml").status, 0);
-    folder.write("back/quiz.toml", std::string("mine"));
-    CommandRun run = runCommand(runExtractCommand, {folder.file("out.exe"), "-o", folder.file("back")});
+    write("back/quiz.toml", std::string("mine"));
+    CommandRun run = runCommand(runExtractCommand, {file("out.exe"), "-o", file("back")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("already exists"), std::string::npos) << run.err;
-    EXPECT_EQ(folder.read("back/quiz.toml"), bytesOf("mine"));
-    run = runCommand(runExtractCommand, {folder.file("out.exe"), "-o", folder.file("back"), "--force"});
+    EXPECT_EQ(read("back/quiz.toml"), bytesOf("mine"));
+    run = runCommand(runExtractCommand, {file("out.exe"), "-o", file("back"), "--force"});
     EXPECT_EQ(run.status, 0) << run.err;
 
     for (auto command : {runExtractCommand, runInfoCommand}) {
-        run = runCommand(command, {folder.file("player.exe"), "-o", folder.file("none")});
+        run = runCommand(command, {file("player.exe"), "-o", file("none")});
         if (command == runInfoCommand)
-            run = runCommand(command, {folder.file("player.exe")});
+            run = runCommand(command, {file("player.exe")});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("holds no quiz"), std::string::npos) << run.err;
     }
