@@ -1,0 +1,146 @@
+// `zibel check` on a quiz source and on the quiz built from it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "authoring/answer_check.h"
+#include "authoring/commands.h"
+#include "authoring/cp1252.h"
+#include "tests/authoring/quiz_build/quiz_fixture.h"
+
+using namespace quiz_fixture;
+
+namespace {
+
+// One question per surprise; question 3 (Lyon) is a clean answer of 4 bytes, question 6's second
+// slot is the unused "-".
+const char kSource[] =
+    "title = \"Essai\"\n"
+    "author = \"moi\"\n"
+    "explanation = \"x\"\n"
+    "kind = \"text\"\n"
+    "slots = 2\n"
+    "rewards = [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\"]\n"
+    "[[question]]\n"
+    "text = \"Q1\"\n"
+    "answer = \" Paris\"\n"                    // line 9
+    "second_answer = \"Lyon \"\n"              // line 10
+    "[[question]]\n"
+    "text = \"Q2\"\n"
+    "answer = \"c\xC5\x93ur\"\n"               // line 13: oe
+    "second_answer = \"Oui\"\n"                // line 14
+    "[[question]]\n"
+    "text = \"Q3\"\n"
+    "answer = \"Lyon\"\n"
+    "second_answer = \"Nantes\"\n"
+    "[[question]]\n"
+    "text = \"Q4\"\n"
+    "answer = \"NANTES\"\n"                    // line 21: also question 3's
+    "second_answer = \"\xC5\xA0ibenik\"\n"     // line 22: S caron
+    "[[question]]\n"
+    "text = \"Q5\"\n"
+    "answer = \"Ha\xC3\xBF\"\n"                // line 25: 3 bytes, y diaeresis
+    "second_answer = \"Ch\xC3\xA2teau\"\n"
+    "[[question]]\n"
+    "text = \"Q6\"\n"
+    "answer = \"Metz\"\n";
+
+const char* const kWarnings[] = {
+    "9: warning: question 1, answer: ' Paris' begins with a space: the player trims the typed "
+    "text but not the accepted answer, so this answer can never be solved",
+    "10: warning: question 1, second_answer: 'Lyon ' ends with a space: the player trims the "
+    "typed text but not the accepted answer, so this answer can never be solved",
+    "13: warning: question 2, answer: holds '\xC5\x93', whose cases the player does not fold "
+    "together: typing '\xC5\x92' for it gets Quasiment",
+    "14: warning: question 2, second_answer: 'Oui' has 3 bytes or fewer: the player gives it no "
+    "hints, only BRAVO or FAUX",
+    "21: warning: question 4, answer: 'NANTES' is also accepted for question 3 (the player does "
+    "not tell them apart by case)",
+    "22: warning: question 4, second_answer: holds '\xC5\xA0', whose cases the player does not "
+    "fold together: typing '\xC5\xA1' for it gets Quasiment",
+    "25: warning: question 5, answer: 'Ha\xC3\xBF' has 3 bytes or fewer: the player gives it no "
+    "hints, only BRAVO or FAUX",
+    "25: warning: question 5, answer: holds '\xC3\xBF', whose cases the player does not fold "
+    "together: typing '\xC5\xB8' for it gets FAUX",
+};
+
+std::vector<std::string> outputLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+}  // namespace
+
+TEST(CheckCommand, WarnsOnSourceAndOnTheBuiltQuizAlike)
+{
+    ScratchFolder folder;
+    folder.write("quiz.toml", std::string(kSource));
+    folder.write("player.exe", minimalPlayer());
+    const std::string source = folder.file("quiz.toml");
+    const std::string exe = folder.file("quiz.exe");
+    ASSERT_EQ(runCommand(runBuildCommand, {source, "-o", exe, "--player", folder.file("player.exe")})
+                  .status, 0);
+
+    for (const std::string& path : {source, exe}) {
+        SCOPED_TRACE(path);
+        const bool fromSource = path == source;
+        const CommandRun run = runCommand(runCheckCommand, {path, "--no-slips"});
+        EXPECT_EQ(run.status, 1);
+        const std::vector<std::string> lines = outputLines(run.out);
+        ASSERT_GE(lines.size(), std::size(kWarnings)) << run.out;
+        for (std::size_t i = 0; i < std::size(kWarnings); ++i) {
+            std::string want = kWarnings[i];
+            // A built quiz has no lines to name.
+            want = fromSource ? path + ":" + want : path + want.substr(want.find(':'));
+            EXPECT_EQ(lines[i], want);
+        }
+        EXPECT_EQ(lines.back(), "11 answers checked, 8 warnings");
+        EXPECT_EQ(run.out.find("typical slips"), std::string::npos);
+    }
+}
+
+TEST(CheckCommand, CleanQuizAndUnreadableFiles)
+{
+    ScratchFolder folder;
+    const std::string clean = "title = \"Essai\"\nkind = \"text\"\nslots = 2\nrewards = [\"a\"]\n"
+                              "[[question]]\ntext = \"Q\"\nanswer = \"Lyon\"\n"
+                              "second_answer = \"Nantes\"\n";
+    folder.write("clean.toml", clean);
+    folder.write("broken.toml", std::string("title = \n"));
+    folder.write("empty.exe", minimalPlayer());
+    const CommandRun ok = runCommand(runCheckCommand, {folder.file("clean.toml")});
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_NE(ok.out.find("2 answers checked, 0 warnings"), std::string::npos) << ok.out;
+    EXPECT_EQ(runCommand(runCheckCommand, {folder.file("broken.toml")}).status, 2);
+    EXPECT_EQ(runCommand(runCheckCommand, {folder.file("empty.exe")}).status, 2);
+    EXPECT_EQ(runCommand(runCheckCommand, {folder.file("absent.toml")}).status, 2);
+    EXPECT_EQ(runCommand(runCheckCommand, {}).status, 2);
+}
+
+TEST(TypicalSlips, WhatThePlayerSaysToEach)
+{
+    struct {
+        const char* accepted;   // cp1252
+        std::vector<std::string> want;   // name=typed=verdict, cp1252
+    } rows[] = {
+        {"Ch\xE2teau", {"all lower case=ch\xE2teau=BRAVO", "accents removed=Chateau=Quasiment",
+                        "last letter missing=Ch\xE2tea=Quasiment",
+                        "two letters swapped=Cht\xE2" "eau=Anagramme"}},
+        {"c\x9Cur", {"accents removed=coeur=Presque", "last letter missing=c\x9Cu=Quasiment",
+                     "two letters swapped=cu\x9Cr=Anagramme"}},
+        {"\xC9T\xC9", {"all lower case=\xE9t\xE9=BRAVO", "accents removed=ETE=FAUX",
+                       "last letter missing=\xC9T=FAUX", "two letters swapped=T\xC9\xC9=FAUX"}},
+        {"AA", {"all lower case=aa=BRAVO", "last letter missing=A=FAUX"}},   // nothing to swap
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> got;
+        for (const Slip& s : typicalSlips(row.accepted))
+            got.push_back(std::string(s.name) + "=" + s.typed + "=" + s.verdict);
+        EXPECT_EQ(got, row.want) << cp1252ToUtf8(row.accepted);
+    }
+}
