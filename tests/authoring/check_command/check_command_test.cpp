@@ -8,6 +8,7 @@
 #include "authoring/commands.h"
 #include "authoring/cp1252.h"
 #include "tests/authoring/quiz_build/quiz_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 using namespace quiz_fixture;
 
@@ -65,6 +66,11 @@ const char* const kWarnings[] = {
     "together: typing '\xC5\xB8' for it gets FAUX",
 };
 
+void saveBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    saveText(path, std::string(bytes.begin(), bytes.end()));
+}
+
 std::vector<std::string> outputLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -76,27 +82,28 @@ std::vector<std::string> outputLines(const std::string& text)
 
 }  // namespace
 
-TEST(CheckCommand, WarnsOnSourceAndOnTheBuiltQuizAlike)
+class CheckCommand : public ScratchFolderTest {};
+
+TEST_F(CheckCommand, WarnsOnSourceAndOnTheBuiltQuizAlike)
 {
-    ScratchFolder folder;
-    folder.write("quiz.toml", std::string(kSource));
-    folder.write("player.exe", minimalPlayer());
-    const std::string source = folder.file("quiz.toml");
-    const std::string exe = folder.file("quiz.exe");
-    ASSERT_EQ(runCommand(runBuildCommand, {source, "-o", exe, "--player", folder.file("player.exe")})
+    const std::string source = path("quiz.toml");
+    const std::string exe = path("quiz.exe");
+    saveText(source, kSource);
+    saveBytes(path("player.exe"), minimalPlayer());
+    ASSERT_EQ(runCommand(runBuildCommand, {source, "-o", exe, "--player", path("player.exe")})
                   .status, 0);
 
-    for (const std::string& path : {source, exe}) {
-        SCOPED_TRACE(path);
-        const bool fromSource = path == source;
-        const CommandRun run = runCommand(runCheckCommand, {path, "--no-slips"});
+    for (const std::string& file : {source, exe}) {
+        SCOPED_TRACE(file);
+        const bool fromSource = file == source;
+        const CommandRun run = runCommand(runCheckCommand, {file, "--no-slips"});
         EXPECT_EQ(run.status, 1);
         const std::vector<std::string> lines = outputLines(run.out);
         ASSERT_GE(lines.size(), std::size(kWarnings)) << run.out;
         for (std::size_t i = 0; i < std::size(kWarnings); ++i) {
             std::string want = kWarnings[i];
             // A built quiz has no lines to name.
-            want = fromSource ? path + ":" + want : path + want.substr(want.find(':'));
+            want = fromSource ? file + ":" + want : file + want.substr(want.find(':'));
             EXPECT_EQ(lines[i], want);
         }
         EXPECT_EQ(lines.back(), "11 answers checked, 8 warnings");
@@ -104,21 +111,20 @@ TEST(CheckCommand, WarnsOnSourceAndOnTheBuiltQuizAlike)
     }
 }
 
-TEST(CheckCommand, CleanQuizAndUnreadableFiles)
+TEST_F(CheckCommand, CleanQuizAndUnreadableFiles)
 {
-    ScratchFolder folder;
     const std::string clean = "title = \"Essai\"\nkind = \"text\"\nslots = 2\nrewards = [\"a\"]\n"
                               "[[question]]\ntext = \"Q\"\nanswer = \"Lyon\"\n"
                               "second_answer = \"Nantes\"\n";
-    folder.write("clean.toml", clean);
-    folder.write("broken.toml", std::string("title = \n"));
-    folder.write("empty.exe", minimalPlayer());
-    const CommandRun ok = runCommand(runCheckCommand, {folder.file("clean.toml")});
+    saveText(path("clean.toml"), clean);
+    saveText(path("broken.toml"), "title = \n");
+    saveBytes(path("empty.exe"), minimalPlayer());
+    const CommandRun ok = runCommand(runCheckCommand, {path("clean.toml")});
     EXPECT_EQ(ok.status, 0) << ok.out;
     EXPECT_NE(ok.out.find("2 answers checked, 0 warnings"), std::string::npos) << ok.out;
-    EXPECT_EQ(runCommand(runCheckCommand, {folder.file("broken.toml")}).status, 2);
-    EXPECT_EQ(runCommand(runCheckCommand, {folder.file("empty.exe")}).status, 2);
-    EXPECT_EQ(runCommand(runCheckCommand, {folder.file("absent.toml")}).status, 2);
+    EXPECT_EQ(runCommand(runCheckCommand, {path("broken.toml")}).status, 2);
+    EXPECT_EQ(runCommand(runCheckCommand, {path("empty.exe")}).status, 2);
+    EXPECT_EQ(runCommand(runCheckCommand, {path("absent.toml")}).status, 2);
     EXPECT_EQ(runCommand(runCheckCommand, {}).status, 2);
 }
 
