@@ -16,9 +16,9 @@ void tell(const char* message)
 }
 
 // Resource "PATCH" id as stored; no bytes when it is missing or empty.
-StoredBlock patchResource(HMODULE module, int id)
+StoredBytes patchResource(HMODULE module, int id)
 {
-    StoredBlock block{nullptr, 0};
+    StoredBytes block{nullptr, 0};
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), "PATCH");
     if (found == nullptr)
         return block;
@@ -38,7 +38,7 @@ StoredBlock patchResource(HMODULE module, int id)
 LoadOutcome loadPackageFrom(QuizState* state, HMODULE module, const unsigned char* builtInBlock,
                             int builtInBlockSize)
 {
-    return readQuiz(state, StoredBlock{builtInBlock, builtInBlockSize}, patchResource(module, 104),
+    return readQuiz(state, StoredBytes{builtInBlock, builtInBlockSize}, patchResource(module, 104),
                     patchResource(module, 105), &tell);
 }
 

@@ -50,7 +50,7 @@ struct Decoded {
 // Expands the block as stored, then deciphered from *keyPosition. On success `out` holds the
 // content and *keyPosition is where deciphering ended, or 0 when the block was read as stored.
 template <typename WellFormed>
-bool expandBlock(StoredBlock block, int* keyPosition, WellFormed wellFormed, Decoded* out)
+bool expandBlock(StoredBytes block, int* keyPosition, WellFormed wellFormed, Decoded* out)
 {
     if (block.bytes == nullptr || block.size <= 0)
         return false;
@@ -77,7 +77,7 @@ LoadOutcome fail(LoadOutcome outcome, void (*tell)(const char*))
 
 }  // namespace
 
-LoadOutcome readQuiz(QuizState* state, StoredBlock builtIn, StoredBlock package, StoredBlock codes,
+LoadOutcome readQuiz(QuizState* state, StoredBytes builtIn, StoredBytes package, StoredBytes codes,
                      void (*tell)(const char* message))
 {
     Decoded decoded;

@@ -24,12 +24,12 @@ enum LoadOutcome {
 const char* loadOutcomeMessage(LoadOutcome outcome);
 
 // A block as stored. A missing block has no bytes; a block of size 0 counts as missing.
-struct StoredBlock {
+struct StoredBytes {
     const unsigned char* bytes;
     int size;
 };
 
 // Fills a record fresh from construction. On a failure `tell` receives the outcome's message
 // before the record gets the values that go with it, and the read stops there.
-LoadOutcome readQuiz(QuizState* state, StoredBlock builtIn, StoredBlock package, StoredBlock codes,
+LoadOutcome readQuiz(QuizState* state, StoredBytes builtIn, StoredBytes package, StoredBytes codes,
                      void (*tell)(const char* message));

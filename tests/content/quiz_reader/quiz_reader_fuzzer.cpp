@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned char* codes = package + packageSize;
     const int codesSize = static_cast<int>(size - 2 - packageSize);
     QuizState state;
-    LoadOutcome outcome = readQuiz(&state, StoredBlock{kBuiltInBlock, kBuiltInBlockSize},
-                                   StoredBlock{package, static_cast<int>(packageSize)},
-                                   StoredBlock{codes, codesSize}, nullptr);
+    LoadOutcome outcome = readQuiz(&state, StoredBytes{kBuiltInBlock, kBuiltInBlockSize},
+                                   StoredBytes{package, static_cast<int>(packageSize)},
+                                   StoredBytes{codes, codesSize}, nullptr);
     if (outcome == kLoadOk && (state.questionCount < 0 || state.questionCount > kMaxQuestions))
         __builtin_trap();
     return 0;
