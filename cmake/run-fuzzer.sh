@@ -4,8 +4,11 @@
 # usage: run-fuzzer.sh FUZZER REGRESS_DIR [SEED_DIR...]
 set -eu
 fuzzer=$1; regress=$2; shift 2
-if [ -d "$regress" ] && [ -n "$(ls -A "$regress" 2>/dev/null)" ]; then
-  "$fuzzer" -runs=1 "$regress"/*
+if [ -d "$regress" ]; then
+  mapfile -t kept < <(find "$regress" -maxdepth 1 -type f ! -name '.*' | sort)
+  if [ ${#kept[@]} -gt 0 ]; then
+    "$fuzzer" -runs=1 "${kept[@]}"
+  fi
 fi
 artifacts="$(pwd)/fuzz-artifacts"
 mkdir -p "$artifacts"
