@@ -18,7 +18,12 @@ std::vector<uint32_t> pixelsOf(HBITMAP bitmap) {
   int width, height;
   pictureSize(bitmap, &width, &height);
   BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
   std::vector<uint32_t> pixels(size_t(width) * height);
   HDC screen = GetDC(nullptr);
   GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
@@ -133,7 +138,7 @@ TEST(PngLoaderWin, BitmapIsATopDownDibSectionFilledByTheCore) {
   DIBSECTION dib{};
   ASSERT_EQ(GetObjectA(bitmap, sizeof dib, &dib), int(sizeof dib));
   EXPECT_EQ(dib.dsBmih.biWidth, 520);
-  EXPECT_EQ(dib.dsBmih.biHeight, -130);
+  EXPECT_EQ(dib.dsBm.bmHeight, 130);
   EXPECT_EQ(dib.dsBm.bmBitsPixel, 24);
   EXPECT_EQ(dib.dsBm.bmWidthBytes, 1560);
   PngDibFormat format;
@@ -141,6 +146,13 @@ TEST(PngLoaderWin, BitmapIsATopDownDibSectionFilledByTheCore) {
   std::vector<uint8_t> want(format.imageSize());
   ASSERT_TRUE(fillDibRows(&png, want.data(), want.size()));
   EXPECT_EQ(memcmp(dib.dsBm.bmBits, want.data(), want.size()), 0);
+  // Rows run top-down: row y of the picture holds green y.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 128));
+  EXPECT_EQ(GetPixel(dc, 519, 129), RGB(255, 129, 128));
+  SelectObject(dc, old);
+  DeleteDC(dc);
   // A second bitmap from the same loader is the same picture.
   HBITMAP again = createBitmap(&png);
   ASSERT_NE(again, nullptr);
