@@ -193,16 +193,24 @@ bool readBits(BitReader& br, unsigned n, unsigned* value) {
   return true;
 }
 
-// Looks up one symbol; the buffer must hold enough bits for the longest code.
-inline uint32_t lookup(BitReader& br, const uint32_t* table, unsigned mainBits, uint64_t* saved) {
-  uint32_t e = table[lowBits(br.bitbuf, mainBits)];
+// Looks up one symbol and drops its bits (codeword and extra bits); `saved` keeps the buffer as
+// it was before the drop, for extraValue. The buffer must hold enough bits for the longest code.
+inline uint32_t decodeSymbol(uint64_t& bitbuf, unsigned& bitsleft, const uint32_t* table,
+                             unsigned mainBits, uint64_t& saved) {
+  uint32_t e = table[lowBits(bitbuf, mainBits)];
   if (e & kSubtable) {
-    dropBits(br, mainBits);
-    e = table[(e >> 16) + lowBits(br.bitbuf, (e >> 8) & 0xF)];
+    bitbuf >>= mainBits;
+    bitsleft -= mainBits;
+    e = table[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
   }
-  *saved = br.bitbuf;
-  dropBits(br, e & 0xFF);
+  saved = bitbuf;
+  bitbuf >>= e & 0xFF;
+  bitsleft -= e & 0xFF;
   return e;
+}
+
+inline uint32_t lookup(BitReader& br, const uint32_t* table, unsigned mainBits, uint64_t* saved) {
+  return decodeSymbol(br.bitbuf, br.bitsleft, table, mainBits, *saved);
 }
 
 inline unsigned extraValue(uint32_t e, uint64_t saved) {
@@ -393,30 +401,17 @@ bool readHuffmanBlock(Inflater& z) {
       const uint32_t* dist = z.dist;
       bool ended = false, failed = false;
       do {
+        // Branchless refill: load 8 bytes, keep whole bytes up to 56..63 valid bits, and move on
+        // by as many bytes as were kept (the rest of the load lies above bitsleft, see BitReader).
         bitbuf |= load64(in) << bitsleft;
         in += (63 - bitsleft) >> 3;
         bitsleft |= 56;
-        uint32_t e = litLen[lowBits(bitbuf, kLitLenBits)];
-        if (e & kSubtable) {
-          bitbuf >>= kLitLenBits;
-          bitsleft -= kLitLenBits;
-          e = litLen[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
-        }
-        uint64_t saved = bitbuf;
-        bitbuf >>= e & 0xFF;
-        bitsleft -= e & 0xFF;
+        uint64_t saved;
+        uint32_t e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
         if (e & kLiteral) {
           *out++ = uint8_t(e >> 16);
           // At least 41 bits remain: enough for one more literal or length code.
-          e = litLen[lowBits(bitbuf, kLitLenBits)];
-          if (e & kSubtable) {
-            bitbuf >>= kLitLenBits;
-            bitsleft -= kLitLenBits;
-            e = litLen[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
-          }
-          saved = bitbuf;
-          bitbuf >>= e & 0xFF;
-          bitsleft -= e & 0xFF;
+          e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
           if (e & kLiteral) {
             *out++ = uint8_t(e >> 16);
             continue;
@@ -431,15 +426,7 @@ bool readHuffmanBlock(Inflater& z) {
         bitbuf |= load64(in) << bitsleft;
         in += (63 - bitsleft) >> 3;
         bitsleft |= 56;
-        e = dist[lowBits(bitbuf, kDistBits)];
-        if (e & kSubtable) {
-          bitbuf >>= kDistBits;
-          bitsleft -= kDistBits;
-          e = dist[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
-        }
-        saved = bitbuf;
-        bitbuf >>= e & 0xFF;
-        bitsleft -= e & 0xFF;
+        e = decodeSymbol(bitbuf, bitsleft, dist, kDistBits, saved);
         unsigned distance = extraValue(e, saved);
         if ((e & kInvalid) || distance > size_t(out - outStart)) {
           failed = true;
