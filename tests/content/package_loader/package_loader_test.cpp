@@ -13,6 +13,9 @@
 #include "authoring/file_io.h"
 #include "authoring/lzw_encoder.h"
 #include "authoring/pe_resources.h"
+#include "authoring/quiz_blocks.h"
+#include "authoring/quiz_package.h"
+#include "authoring/quiz_source.h"
 #include "content/cipher.h"
 #include "content/package_loader_win.h"
 #include "tests/support/message_box_catcher_win.h"
@@ -322,4 +325,70 @@ TEST(PackageLoader, ProgramWithoutPackageShowsTheKeyTextAndTheFallbackQuiz)
     EXPECT_STREQ(state.footerText, kFooterTextSetting);
     EXPECT_EQ(state.questionCount, 7);
     EXPECT_EQ(nodeCount(state), 2);
+}
+
+TEST(PackageLoader, ReadsWhatTheAuthoringToolStores)
+{
+    QuizSource quiz;
+    quiz.title.bytes = "Capitales d'Europe";
+    quiz.author.bytes = "L'\xE9quipe";
+    quiz.explanation.bytes = "\xC9" "crivez la capitale";
+    quiz.slotLabel1.bytes = "Pays";
+    quiz.slotLabel2.bytes = "Ville";
+    quiz.kind = 1;
+    quiz.slots = 2;
+    quiz.hintMode = 6;
+    quiz.colour = {{46, 94, 140}};
+    for (int k = 1; k <= 3; ++k) {
+        QuizQuestion q;
+        q.text.bytes = "Question " + std::to_string(k);
+        q.answer.bytes = "R\xE9ponse " + std::to_string(k);
+        q.secondAnswer.bytes = k == 2 ? "-" : "Autre " + std::to_string(k);
+        q.hint.bytes = "Indice " + std::to_string(k);
+        q.secondHint.bytes = "Second " + std::to_string(k);
+        quiz.questions.push_back(q);
+    }
+    for (const char* code : {"Un", "Deux", "Trois"}) {
+        SourceText t;
+        t.bytes = code;
+        quiz.rewards.push_back(t);
+    }
+
+    for (bool enciphered : {true, false}) {
+        StoredBlock package, codes;
+        std::string why;
+        ASSERT_TRUE(storeBlock(writePackageBytes(quiz), enciphered, kPackageKeyPosition, package, why))
+            << why;
+        ASSERT_TRUE(storeBlock(writeRewardBytes(quiz), enciphered, 0, codes, why)) << why;
+        PatchedModule patched(&package.bytes, &codes.bytes);
+        ASSERT_NE(patched.module(), nullptr);
+
+        MessageBoxCatcher catcher;
+        QuizState state;
+        EXPECT_EQ(loadPackageFrom(&state, patched.module(), kBuiltInBlock, kBuiltInBlockSize),
+                  kLoadOk)
+            << "enciphered " << enciphered;
+        EXPECT_TRUE(catcher.boxes().empty());
+        EXPECT_EQ(state.title, quiz.title.bytes);
+        EXPECT_EQ(state.author, quiz.author.bytes);
+        EXPECT_EQ(state.explanation, quiz.explanation.bytes);
+        EXPECT_EQ(state.slotLabel2, quiz.slotLabel2.bytes);
+        EXPECT_EQ(state.kind, 1);
+        EXPECT_EQ(state.slotsPerQuestion, 2);
+        EXPECT_EQ(state.hintMode, 6);
+        EXPECT_EQ(state.accentRed, 46);
+        EXPECT_EQ(state.accentGreen, 94);
+        EXPECT_EQ(state.accentBlue, 140);
+        ASSERT_EQ(state.questionCount, 3);
+        ASSERT_EQ(nodeCount(state), 3);
+        for (int k = 0; k < 3; ++k) {
+            const QuizQuestion& q = quiz.questions[static_cast<std::size_t>(k)];
+            const QuestionNode* node = questionAt(&state, k);
+            EXPECT_EQ(node->questionText, q.text.bytes);
+            EXPECT_EQ(node->answer1, q.answer.bytes);
+            EXPECT_EQ(node->answer2, q.secondAnswer.bytes);
+            EXPECT_EQ(node->hint, q.hint.bytes);
+            EXPECT_EQ(state.rewardCodes[k], quiz.rewards[static_cast<std::size_t>(k)].bytes);
+        }
+    }
 }
