@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "authoring/quiz_package.h"
-#include "content/package_parser.h"
+#include "content/quiz_reader.h"
 #include "content/quiz_state.h"
+#include "zibel_settings.h"
 
 namespace {
 
@@ -25,17 +26,21 @@ bool sameNumber(const char* field, int want, int have, std::string& why)
     return false;
 }
 
-// The quiz as the player's parser sees it.
-bool checkParsed(const LoadedQuiz& loaded, const QuizSource& quiz, std::string& why)
+// The quiz as the player reads it at startup, with this build's built-in block.
+bool checkAsPlayerReads(const LoadedQuiz& loaded, const QuizSource& quiz, std::string& why)
 {
     QuizState state;
-    PackageFault fault{};
-    const PackageResult result =
-        parsePackage(loaded.decodedPackage.data(), static_cast<int>(loaded.decodedPackage.size()),
-                     &state, &fault);
-    if (result != kPackageOk) {
-        why = std::string("the player's parser refuses the package: ") + packageResultText(result) +
-              " at byte " + std::to_string(fault.offset);
+    const StoredBytes builtIn{kBuiltInBlock, kBuiltInBlockSize};
+    const StoredBytes package{loaded.blocks.package.data(),
+                              static_cast<int>(loaded.blocks.package.size())};
+    const StoredBytes codes{loaded.blocks.rewards.data(),
+                            static_cast<int>(loaded.blocks.rewards.size())};
+    static std::string told;
+    told.clear();
+    const LoadOutcome outcome =
+        readQuiz(&state, builtIn, package, codes, [](const char* message) { told = message; });
+    if (outcome != kLoadOk) {
+        why = "the player would say \"" + told + "\"";
         return false;
     }
     const int count = static_cast<int>(quiz.questions.size());
@@ -72,18 +77,6 @@ bool checkParsed(const LoadedQuiz& loaded, const QuizSource& quiz, std::string& 
     if (!sameNumber("the number of questions in the list", count, k, why))
         return false;
 
-    if (!loaded.rewardsFound) {
-        why = "the reward codes do not expand";
-        return false;
-    }
-    const PackageResult rewards =
-        parseRewardCodes(loaded.decodedRewards.data(), static_cast<int>(loaded.decodedRewards.size()),
-                         count, &state, &fault);
-    if (rewards != kPackageOk) {
-        why = std::string("the player's parser refuses the reward codes: ") +
-              packageResultText(rewards);
-        return false;
-    }
     for (int j = 0; j < count; ++j) {
         const std::string want = j < static_cast<int>(quiz.rewards.size()) ? quiz.rewards[j].bytes : "";
         if (!same(("reward code " + std::to_string(j + 1)).c_str(), want, state.rewardCodes[j], why))
@@ -110,7 +103,7 @@ bool verifyQuizExecutable(const std::vector<unsigned char>& exe, const QuizSourc
         why = "the blocks do not read back as they were written";
         return false;
     }
-    if (!checkParsed(loaded, quiz, why))
+    if (!checkAsPlayerReads(loaded, quiz, why))
         return false;
     for (std::size_t i = 0; i < media.size(); ++i) {
         const QuestionMedia& want = media[i];
