@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "app/main_window_win.h"
 #include "app/startup_win.h"
 #include "content/quiz_state.h"
@@ -72,6 +74,7 @@ protected:
             shutdownPlayer(window);
         DestroyWindow(window);
         drainMessages();
+        DeleteFileA("main_window_tests.txt");   // written by every close
     }
 
     static bool classRegistered;
@@ -254,6 +257,25 @@ TEST_F(MainWindow, CloseDestroysTheBoardAndEndsTheLoopWithZero)
     EXPECT_FALSE(IsWindow(boardHandle));
     EXPECT_TRUE(IsWindow(window)) << "the close button does not destroy the main window";
     EXPECT_TRUE(IsWindow(headerPanelHandle)) << "the header panel goes at shutdown";
+}
+
+TEST_F(MainWindow, CloseSavesTheTypedAnswersFirst)
+{
+    // The board was built empty; one answer field stands in for a one-question quiz.
+    const char progressFile[] = "main_window_tests.txt";   // this executable's name, in "txt"
+    CreateWindowExA(0, "Edit", "r\xE9ponse", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, boardHandle,
+                    reinterpret_cast<HMENU>(4001), instance(), nullptr);
+    quizState->questionCount = 1;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(runMessageLoop(), 0);
+
+    HANDLE file = CreateFileA(progressFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "no progress file after closing";
+    char bytes[64] = {};
+    DWORD read = 0;
+    ReadFile(file, bytes, sizeof bytes - 1, &read, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(std::string(bytes, read), "r\xE9ponse\r\n");
 }
 
 TEST_F(MainWindow, CloseAnswersZeroAndPostsTheQuitMessage)

@@ -5,12 +5,17 @@
 #include <string>
 
 #include "tests/support/player_process_win.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/app/main_window/window_checks.h"
 
-TEST(PlayerRun, OpensCentredWithItsFooterAndEndsWithZeroOnClose)
+using PlayerRun = ScratchFolderTest;
+
+TEST_F(PlayerRun, OpensCentredWithItsFooterAndEndsWithZeroOnClose)
 {
+    // The player works in its own folder: the progress file appears there.
     PlayerProcess player;
-    ASSERT_TRUE(player.start(playerExePath())) << playerExePath();
+    ASSERT_TRUE(player.start(playerExePath(), std::filesystem::absolute(folder_).string()))
+        << playerExePath();
     HWND window = player.waitForMainWindow(20000);
     ASSERT_NE(window, nullptr) << "no main window";
 
@@ -41,4 +46,5 @@ TEST(PlayerRun, OpensCentredWithItsFooterAndEndsWithZeroOnClose)
 
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(player.waitForExit(20000), 0u);
+    EXPECT_EQ(listing(), std::vector<std::string>{"zibel-player.txt"}) << "saved on closing";
 }
