@@ -155,6 +155,12 @@ bool parseLayout(const unsigned char* p, std::size_t size, PeLayout& layout, std
     return true;
 }
 
+// How many bytes of a section's file data the image maps: its raw size, cut to its virtual size.
+std::uint32_t mappedFileBytes(const Section& s)
+{
+    return s.virtualSize != 0 ? std::min(s.virtualSize, s.rawSize) : s.rawSize;
+}
+
 // The file offset of the length bytes at rva, when all of them lie in the file data of one
 // section. Bytes a section maps beyond its file data are zeros that no resource may use.
 bool rvaToOffset(const PeLayout& layout, std::size_t fileSize, std::uint32_t rva,
@@ -164,7 +170,7 @@ bool rvaToOffset(const PeLayout& layout, std::size_t fileSize, std::uint32_t rva
         if (rva < s.virtualAddress)
             continue;
         const std::uint64_t inSection = rva - s.virtualAddress;
-        const std::uint32_t mapped = s.virtualSize != 0 ? std::min(s.virtualSize, s.rawSize) : s.rawSize;
+        const std::uint32_t mapped = mappedFileBytes(s);
         if (!fits(mapped, inSection, length))
             continue;
         if (!fits(fileSize, std::uint64_t{s.rawPointer} + inSection, length))
@@ -183,7 +189,7 @@ std::uint32_t bytesFromRva(const PeLayout& layout, std::size_t fileSize, std::ui
         if (rva < s.virtualAddress)
             continue;
         const std::uint64_t inSection = rva - s.virtualAddress;
-        const std::uint32_t mapped = s.virtualSize != 0 ? std::min(s.virtualSize, s.rawSize) : s.rawSize;
+        const std::uint32_t mapped = mappedFileBytes(s);
         if (inSection >= mapped)
             continue;
         const std::uint64_t start = std::uint64_t{s.rawPointer} + inSection;
@@ -629,8 +635,9 @@ bool writeResources(const std::vector<unsigned char>& exe, const std::vector<Res
         }
     }
 
-    std::uint64_t imageEnd = alignUp(std::max(layout.sizeOfHeaders, get32(exe.data() + layout.optionalHeader + kOptSizeOfImage)),
-                                     layout.sectionAlignment);
+    // Windows maps sections back to back: each starts where the one before ends, by its virtual
+    // size rounded up to the section alignment. The new section follows the last one that way.
+    std::uint64_t imageEnd = alignUp(layout.sizeOfHeaders, layout.sectionAlignment);
     std::size_t headerOffset = 0;
     std::uint32_t oldRawSize = 0;
     std::size_t keep = exe.size();
@@ -646,7 +653,7 @@ bool writeResources(const std::vector<unsigned char>& exe, const std::vector<Res
         for (const Section& s : layout.sections) {
             if (s.rawSize != 0)
                 firstRaw = std::min<std::uint64_t>(firstRaw, s.rawPointer);
-            const std::uint32_t extent = std::max(s.virtualSize, s.rawSize);
+            const std::uint32_t extent = s.virtualSize != 0 ? s.virtualSize : s.rawSize;
             imageEnd = std::max(imageEnd, alignUp(std::uint64_t{s.virtualAddress} + extent,
                                                   layout.sectionAlignment));
         }

@@ -124,9 +124,14 @@ for fixture in fixtures:
 
         oh = pe.OPTIONAL_HEADER
         align = oh.SectionAlignment
-        end = max(s.VirtualAddress + max(s.Misc_VirtualSize, s.SizeOfRawData) for s in pe.sections)
+        end = max(s.VirtualAddress + (s.Misc_VirtualSize or s.SizeOfRawData) for s in pe.sections)
         if oh.SizeOfImage != (end + align - 1) // align * align:
             fail("%s: SizeOfImage 0x%X, want 0x%X" % (where, oh.SizeOfImage, (end + align - 1) // align * align))
+        # The loader wants sections back to back in the image.
+        for before, after in zip(pe.sections, pe.sections[1:]):
+            span = before.Misc_VirtualSize or before.SizeOfRawData
+            if after.VirtualAddress != before.VirtualAddress + (span + align - 1) // align * align:
+                fail("%s: section %r does not follow %r directly" % (where, after.Name, before.Name))
         size = os.path.getsize(work)
         for s in pe.sections:
             if s.PointerToRawData + s.SizeOfRawData > size:
