@@ -1,11 +1,10 @@
 #include "judge/score_counter_win.h"
 
+#include "app/header_panel_win.h"
 #include "board/hide_solved_win.h"
 
 namespace {
 
-constexpr int kCounterControl = 32;
-constexpr int kCodeControl = 30;
 constexpr int kStatusReadSize = 255;   // at most 254 bytes of a status label
 
 }  // namespace
@@ -37,8 +36,8 @@ void updateScore(QuizState* state, HWND board)
     HWND header = state->headerPanelWindow;
     char counter[32];
     wsprintfA(counter, " %d / %d", solved, state->questionCount);
-    SetDlgItemTextA(header, kCounterControl, counter);
-    SetDlgItemTextA(header, kCodeControl, solved > 0 ? state->rewardCodes[solved - 1] : "      ");
+    SetDlgItemTextA(header, kCounterLabelId, counter);
+    SetDlgItemTextA(header, kCodeFieldId, solved > 0 ? state->rewardCodes[solved - 1] : "      ");
 
     relayoutSolvedCells(state);
 }

@@ -1,0 +1,79 @@
+// The judge inside the real board and header panel: answers restored from the progress file are
+// judged while the board is built, coloured, and counted into the header at once.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "app/header_panel_win.h"
+#include "tests/board/support/board_host_win.h"
+
+namespace {
+
+// The colour the screen shows near the bottom left corner of a control, clear of its centred text.
+COLORREF fillColourOf(HWND control)
+{
+    RECT rect;
+    GetClientRect(control, &rect);
+    HDC dc = GetDC(control);
+    const COLORREF colour = GetPixel(dc, 2, rect.bottom - 3);
+    ReleaseDC(control, dc);
+    return colour;
+}
+
+void paintNow(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    pumpMessages();
+}
+
+}  // namespace
+
+TEST(JudgeOnBoard, RestoredAnswersShowTheirVerdictsAndCountAtOnce)
+{
+    ScratchDirectory scratch;
+    writeFileBytes(scratch.file(progressNameOfThisProgram().c_str()),
+                   "reponse 1\r\nREPONSE 2 \r\n  reponse 3\r\nreponse 5\r\n\r\nreponse\r\n");
+    BoardHost host;
+    host.state.kind = kKindText;
+    host.state.questionCount = 10;
+    addQuestions(&host.state, 10);
+    for (int k = 0; k < 10; ++k)
+        wsprintfA(host.state.rewardCodes[k], "NIVEAU %d", k + 1);
+    HWND header = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1002),
+                                     sharedHostWindow(), headerPanelProc, 0);
+    ASSERT_NE(header, nullptr);
+    host.state.headerPanelWindow = header;
+    host.open(900, 300);
+    ShowWindow(header, SW_SHOWNORMAL);
+    paintNow(host.host);
+
+    const char* const want[] = {"BRAVO", "BRAVO", "BRAVO", "Quasiment", "?", "Presque", "?"};
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(host.status(n), want[n - 1]) << "status label " << n;
+    EXPECT_EQ(itemText(header, kCounterLabelId), " 3 / 10");
+    EXPECT_EQ(itemText(header, kCodeFieldId), "NIVEAU 3");
+    EXPECT_EQ(questionAt(&host.state, 2)->solved, 1);
+    EXPECT_EQ(questionAt(&host.state, 3)->solved, 0);
+
+    struct { int n; COLORREF colour; } fills[] = {
+        {1, RGB(0, 255, 0)}, {4, RGB(255, 203, 38)}, {6, RGB(255, 203, 38)},
+    };
+    for (const auto& f : fills)
+        EXPECT_EQ(fillColourOf(GetDlgItem(host.board, 5000 + f.n)), f.colour)
+            << "status label " << f.n << " reads " << host.status(f.n);
+
+    // Answering on the board: the last right answer made wrong drops back a level.
+    SetWindowTextA(host.field(3), "xyz");
+    SendMessageA(host.field(3), WM_KEYDOWN, VK_RETURN, 1);
+    SendMessageA(host.field(3), WM_KEYUP, VK_RETURN, 0xC0000001);
+    paintNow(host.host);
+    EXPECT_EQ(host.status(3), "FAUX");
+    EXPECT_EQ(itemText(header, kCounterLabelId), " 2 / 10");
+    EXPECT_EQ(itemText(header, kCodeFieldId), "NIVEAU 2");
+    EXPECT_EQ(fillColourOf(GetDlgItem(host.board, 5003)), RGB(255, 0, 0));
+    if (const char* shot = std::getenv("ZIBEL_JUDGE_PAUSE"))
+        Sleep(static_cast<DWORD>(std::atoi(shot)));
+    DestroyWindow(header);
+}
