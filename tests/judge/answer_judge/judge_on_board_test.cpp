@@ -21,8 +21,11 @@ COLORREF fillColourOf(HWND control)
     return colour;
 }
 
+// Repaints the window on top of every other, so that the screen shows its own pixels even while
+// other tests open windows.
 void paintNow(HWND window)
 {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RedrawWindow(window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     pumpMessages();
