@@ -4,14 +4,29 @@
 
 namespace {
 
-// Moves the board's client area and all its controls by the change of the bars' positions.
+// Moves the board's client area and all its controls by the change of the bars' positions. The
+// window system scrolls only what can be drawn; while the board or the main window is hidden or
+// minimised (the first focus arrives before the board is shown), the controls are moved one by
+// one, so they always stand where the bars say.
 void scrollContent(HWND board, int oldX, int oldY)
 {
     const int dx = oldX - GetScrollPos(board, SB_HORZ);
     const int dy = oldY - GetScrollPos(board, SB_VERT);
-    if (dx != 0 || dy != 0)
+    if (dx == 0 && dy == 0)
+        return;
+    if (IsWindowVisible(board) && !IsIconic(GetAncestor(board, GA_ROOT))) {
         ScrollWindowEx(board, dx, dy, nullptr, nullptr, nullptr, nullptr,
                        SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+        return;
+    }
+    for (HWND child = GetWindow(board, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        GetWindowRect(child, &rect);
+        MapWindowPoints(HWND_DESKTOP, board, reinterpret_cast<POINT*>(&rect), 2);
+        SetWindowPos(child, nullptr, rect.left + dx, rect.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
 }
 
 void setBar(HWND board, int bar, int contentSize, int visible)
