@@ -29,7 +29,7 @@ TEST(BoardTextRows, ThreeQuestionsWithoutProgressFile)
     BoardHost host;
     host.state.questionCount = 3;
     addQuestions(&host.state, 3);
-    host.open(900, 400);
+    host.open(940, 400);   // wide enough for the whole content: no scrolling sideways
 
     std::vector<HWND> numbers = childrenWithId(host.board, 2000);
     std::vector<HWND> questions = childrenWithId(host.board, 3000);
