@@ -2,6 +2,8 @@
 // quiz in its resources).
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "authoring/command_line.h"
 #include "authoring/commands.h"
@@ -53,7 +55,35 @@ void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const 
         const std::string problem = pictureProblem(bytes);
         if (!problem.empty())
             d.error(quiz.file, ref.line, fieldPrefix(question, field) + path + " is " + problem);
+    } else {
+        const std::string problem = clipProblem(bytes);
+        if (!problem.empty())
+            d.warning(quiz.file, ref.line, fieldPrefix(question, field) + path + " is " + problem);
     }
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The output must not land on a file the build reads: the quiz would replace its own source, a
+// picture or the player.
+void checkOutputPath(const std::string& output, const std::string& player, const QuizSource& quiz,
+                     Diagnostics& d)
+{
+    std::vector<std::pair<std::string, int>> inputs = {{quiz.file, 0}, {player, 0}};
+    for (const QuizQuestion& q : quiz.questions)
+        for (const MediaRef* m : {&q.picture, &q.answerPicture, &q.clip})
+            if (m->given())
+                inputs.emplace_back((std::filesystem::path(quiz.folder) / m->path).string(), m->line);
+    for (const auto& [input, line] : inputs)
+        if (sameFile(output, input)) {
+            d.error(quiz.file, line, "the output " + output + " is " + input +
+                    ", which the build reads; choose another -o");
+            return;
+        }
 }
 
 std::string defaultOutput(const std::string& source)
@@ -128,6 +158,9 @@ int runBuildCommand(int argc, char** argv)
                 d.error(playerPath, 0, "not a player executable: " + why);
         }
     }
+
+    if (!d.hasErrors())
+        checkOutputPath(output, playerPath, quiz, d);
 
     std::vector<unsigned char> exe;
     if (!d.hasErrors()) {

@@ -1,27 +1,15 @@
 #include "authoring/quiz_media.h"
 
+#include "media/picture_bytes.h"
+#include "media/png_decoder.h"
+#include "media/png_error.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
 const unsigned char kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-
-std::uint32_t bigEndian32(const unsigned char* p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           p[3];
-}
-
-bool pngDepthAllowed(int colourType, int depth)
-{
-    switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2: case 4: case 6: return depth == 8 || depth == 16;
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -57,27 +45,25 @@ std::string pictureProblem(const std::vector<unsigned char>& b)
         return "not a picture the player can show (it shows BMP, JPEG, GIF and PNG files)";
     if (format != PictureFormat::Png)
         return "";
-    // Signature, then the IHDR chunk: length 13, type, width, height, depth, colour type,
-    // compression, filter, interlace.
-    if (b.size() < 8 + 8 + 13 || bigEndian32(&b[8]) != 13 || std::memcmp(&b[12], "IHDR", 4) != 0)
-        return "a PNG file without its IHDR header";
-    const unsigned char* h = &b[16];
-    if (bigEndian32(h) == 0 || bigEndian32(h + 4) == 0)
-        return "a PNG picture of width or height 0";
-    if (!pngDepthAllowed(h[9], h[8]))
-        return "a PNG of colour type " + std::to_string(h[9]) + " and bit depth " +
-               std::to_string(h[8]) + ", which PNG does not allow";
-    if (h[10] != 0 || h[11] != 0)
-        return "a PNG with an unknown compression or filter method";
-    if (h[12] > 1)
-        return "a PNG with an unknown interlace method";
+    // The player's own decoder, all the way to the rows of the bitmap it would make.
+    PngLoader png;
+    PngDibFormat dib;
+    std::vector<uint8_t> rows;
+    bool ok = loadPngBytes(&png, b.data(), b.size()) && decode(&png) && pngDibFormat(&png, &dib);
+    if (ok) {
+        rows.resize(dib.imageSize());
+        ok = fillDibRows(&png, rows.data(), rows.size());
+    }
+    const unsigned error = png.error;
+    cleanup(&png);
+    if (!ok)
+        return std::string("a PNG the player cannot decode (") + pngErrorText(error) + ")";
     return "";
 }
 
 void exchangeNibbles(std::vector<unsigned char>& bytes)
 {
-    for (unsigned char& b : bytes)
-        b = static_cast<unsigned char>((b << 4) | (b >> 4));
+    exchangeNibbles(bytes.data(), bytes.data(), bytes.size());
 }
 
 std::string clipExtension(const std::vector<unsigned char>& c)
@@ -93,4 +79,22 @@ std::string clipExtension(const std::vector<unsigned char>& c)
     case 0xFF: return at(1) == 0x00 ? "mpg" : "mp3";
     default: return "mp3";
     }
+}
+
+std::string clipProblem(const std::vector<unsigned char>& c)
+{
+    auto starts = [&](std::size_t at, const char* text) {
+        const std::size_t n = std::strlen(text);
+        return c.size() >= at + n && std::memcmp(c.data() + at, text, n) == 0;
+    };
+    const bool known =
+        (starts(0, "RIFF") && (starts(8, "WAVE") || starts(8, "AVI "))) || starts(0, "ID3") ||
+        (c.size() >= 2 && c[0] == 0xFF && (c[1] & 0xE0) == 0xE0) ||          // MPEG audio frame
+        starts(0, "MThd") ||                                                  // MIDI
+        (c.size() >= 4 && c[0] == 0 && c[1] == 0 && c[2] == 1 && (c[3] == 0xBA || c[3] == 0xB3)) ||
+        (c.size() >= 4 && c[0] == 0x30 && c[1] == 0x26 && c[2] == 0xB2 && c[3] == 0x75);  // ASF
+    if (known)
+        return "";
+    return "not a WAV, MP3, MIDI, MPEG, WMV or AVI clip; the player will hand it to the media "
+           "player as ." + clipExtension(c);
 }

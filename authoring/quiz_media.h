@@ -13,8 +13,7 @@ PictureFormat pictureFormat(const std::vector<unsigned char>& bytes);
 const char* pictureExtension(PictureFormat format);
 
 // Checks that the player can show the picture: a BMP, JPEG or GIF file (decoded by the system),
-// or a PNG whose header the player's own decoder accepts (colour type and bit depth that PNG
-// allows, compression and filter method 0, no interlacing beyond Adam7). Returns "" when it can,
+// or a PNG that the player's own decoder reads through to its bitmap rows. Returns "" when it can,
 // else the reason.
 std::string pictureProblem(const std::vector<unsigned char>& bytes);
 
@@ -24,3 +23,7 @@ void exchangeNibbles(std::vector<unsigned char>& bytes);
 // The file extension the player gives a clip from its first bytes (lower case here), so that an
 // extracted clip gets the name its format wants.
 std::string clipExtension(const std::vector<unsigned char>& clip);
+
+// "" for a clip in one of the formats the player knows (WAV, MP3, MIDI, MPEG, WMV, AVI), else why
+// it may not play.
+std::string clipProblem(const std::vector<unsigned char>& clip);

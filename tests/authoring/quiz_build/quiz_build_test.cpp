@@ -52,12 +52,15 @@ std::string noisyText(unsigned& seed, std::size_t length)
 
 std::vector<unsigned char> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
+// A real 2 x 1 RGB picture, which the player's PNG decoder reads.
 std::vector<unsigned char> pngFile()
 {
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
-                                 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 2, 0, 0, 0, 3, 8, 2, 0, 0, 0,
-                                 0x12, 0x34, 0x56, 0x78,
-                                 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    const unsigned char png[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+        0x00, 0x7B, 0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9C, 0x63, 0xF8, 0xCF, 0x00, 0x04, 0xFF, 0x01, 0x07, 0x00, 0x01, 0xFF, 0xE2, 0x23,
+        0x9E, 0x59, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     return {png, png + sizeof png};
 }
 
@@ -164,6 +167,10 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
          kHeader + std::string("kind = \"picture\"\n") +
              oneQuestion("answer = \"x\"\nanswer_picture = \"notes.txt\"\n"),
          "question 1, answer_picture: ", 7},
+        {"PNG the player cannot decode",
+         kHeader + std::string("kind = \"picture\"\n") +
+             oneQuestion("answer = \"x\"\npicture = \"broken.png\"\n"),
+         "broken.png is a PNG the player cannot decode", 7},
         {"empty clip", kHeader + std::string("kind = \"audio\"\n") +
                            oneQuestion("answer = \"x\"\nclip = \"empty.wav\"\n"),
          "empty.wav is empty", 7},
@@ -178,6 +185,9 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
         {"not TOML", std::string("title = \"x\n"), "not valid TOML", 1},
     };
     write("notes.txt", std::string("just some notes"));
+    std::vector<unsigned char> broken = pngFile();
+    broken.erase(broken.begin() + 33, broken.end() - 12);  // no image data left
+    write("broken.png", broken);
     write("empty.wav", std::string());
     write("q.bmp", bmpFile());
     std::filesystem::create_directories(file("folder"));
@@ -194,18 +204,30 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
     }
 }
 
-TEST_F(QuizBuild, MissingPlayerIsAnErrorAndRewardCountOnlyAWarning)
+TEST_F(QuizBuild, MissingPlayerIsAnErrorWhileRewardCountAndClipFormatAreWarnings)
 {
-    write("quiz.toml", kHeader + std::string("rewards = [\"un\"]\n") + questions(2));
+    write("clip.ogg", std::string("OggS and more"));
+    write("quiz.toml", kHeader + std::string("kind = \"audio\"\nrewards = [\"un\"]\n") +
+                           questions(1) + oneQuestion("answer = \"y\"\nclip = \"clip.ogg\"\n"));
     CommandRun run = runCommand(runBuildCommand, {file("quiz.toml"), "-o", file("out.exe"),
                                            "--player", file("absent.exe")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("absent.exe"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(file("out.exe")));
 
+    for (const char* input : {"player.exe", "quiz.toml", "clip.ogg"}) {
+        run = runCommand(runBuildCommand, {file("quiz.toml"), "-o", file(input), "--player",
+                                           file("player.exe")});
+        EXPECT_EQ(run.status, 1) << input;
+        EXPECT_NE(run.err.find("which the build reads"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(read("player.exe"), minimalPlayer());
+
     run = build("quiz.toml");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("warning: rewards: 1 codes for 2 questions"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(":11: warning: question 2, clip: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("not a WAV, MP3, MIDI, MPEG, WMV or AVI clip"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(file("out.exe")));
 }
 
@@ -315,7 +337,7 @@ TEST_F(QuizBuild, InfoSummarisesTheQuiz)
                              "hint mode:    hint-and-picture-when-solved (3)", "colour:       #3366FF",
                              "stored enciphered", "reward codes: 3,",
                              "media:        3 question pictures, 1 answer pictures, 0 clips",
-                             "question 1: picture BMP, 62 bytes; answer picture PNG, 45 bytes;",
+                             "question 1: picture BMP, 62 bytes; answer picture PNG, 70 bytes;",
                              "question 3: picture JPG, 14 bytes;"})
         EXPECT_NE(run.out.find(want), std::string::npos) << want << " not in\n" << run.out;
 }
