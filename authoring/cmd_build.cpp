@@ -34,6 +34,13 @@ const char kUsage[] =
     "\n"
     "The source format is described in docs/quiz-format.md.\n";
 
+// Where a media file named in the source is. The source names it in UTF-8; the file functions
+// take the system's narrow form (the ANSI code page on Windows).
+std::string mediaPath(const QuizSource& quiz, const MediaRef& ref)
+{
+    return (std::filesystem::path(quiz.folder) / std::filesystem::u8path(ref.path)).string();
+}
+
 // Reads one media file named by the source; a missing, empty or unshowable file is an error on
 // the line that names it.
 void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const char* field,
@@ -41,7 +48,7 @@ void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const 
 {
     if (!ref.given())
         return;
-    const std::string path = (std::filesystem::path(quiz.folder) / ref.path).string();
+    const std::string path = mediaPath(quiz, ref);
     std::string why;
     if (!readWholeFile(path, bytes, why)) {
         d.error(quiz.file, ref.line, fieldPrefix(question, field) + why);
@@ -77,7 +84,7 @@ void checkOutputPath(const std::string& output, const std::string& player, const
     for (const QuizQuestion& q : quiz.questions)
         for (const MediaRef* m : {&q.picture, &q.answerPicture, &q.clip})
             if (m->given())
-                inputs.emplace_back((std::filesystem::path(quiz.folder) / m->path).string(), m->line);
+                inputs.emplace_back(mediaPath(quiz, *m), m->line);
     for (const auto& [input, line] : inputs)
         if (sameFile(output, input)) {
             d.error(quiz.file, line, "the output " + output + " is " + input +

@@ -80,14 +80,18 @@ protected:
         write("player.exe", minimalPlayer());
     }
 
-    std::string file(const std::string& name) const { return (folder_ / name).string(); }
+    // Names are UTF-8, as a quiz source gives them.
+    std::string file(const std::string& name) const
+    {
+        return (folder_ / std::filesystem::u8path(name)).string();
+    }
     void write(const std::string& name, const std::string& text) const
     {
         write(name, std::vector<unsigned char>(text.begin(), text.end()));
     }
     void write(const std::string& name, const std::vector<unsigned char>& bytes) const
     {
-        std::filesystem::create_directories((folder_ / name).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
         std::string why;
         ASSERT_TRUE(writeFileAtomically(file(name), bytes, why)) << why;
     }
@@ -244,7 +248,7 @@ const char kPictureQuiz[] =
     "rewards = [\"un\", \"deux\", \"\"]\n"
     "[[question]]\n"
     "answer = \"Marie\"\nsecond_answer = \"Curie\"\nhint = \"physique\"\nsecond_hint = \"1903\"\n"
-    "picture = \"media/q1.bmp\"\nanswer_picture = \"media/a1.png\"\n"
+    "picture = \"m\xC3\xA9" "dia/\xC3\xA9t\xC3\xA9.bmp\"\nanswer_picture = \"media/a1.png\"\n"
     "[[question]]\n"
     "answer = \"Victor\"\nhint = \"Les Mis\xC3\xA9rables\"\npicture = \"media/q2.gif\"\n"
     "[[question]]\n"
@@ -252,7 +256,7 @@ const char kPictureQuiz[] =
 
 void QuizBuild::writePictureQuiz() const
 {
-    write("src/media/q1.bmp", bmpFile());
+    write("src/m\xC3\xA9" "dia/\xC3\xA9t\xC3\xA9.bmp", bmpFile());
     write("src/media/a1.png", pngFile());
     write("src/media/q2.gif", bytesOf("GIF89a\x01\x00\x01\x00tail"));
     write("src/media/q3.jpg", bytesOf("\xFF\xD8\xFF\xE0 jpeg body"));
