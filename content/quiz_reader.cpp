@@ -16,7 +16,7 @@ const char* loadOutcomeMessage(LoadOutcome outcome)
     case kLoadBuiltInBlockFailed:
         return "Erreur dans le d\xE9" "cryptage";
     case kLoadNoPackage:
-        return kPackageKeyText;
+        return kNoPackageMessage;
     case kLoadPackageFailed:
         return "Erreur dans le d\xE9" "cryptage des reponses";
     case kLoadRewardCodesFailed:

@@ -15,10 +15,14 @@
 enum LoadOutcome {
     kLoadOk = 0,
     kLoadBuiltInBlockFailed = 1,  // "Erreur dans le décryptage"; questionCount 0
-    kLoadNoPackage = 2,           // the key text; the fallback quiz
+    kLoadNoPackage = 2,           // kNoPackageMessage; the fallback quiz
     kLoadPackageFailed = 3,       // "Erreur dans le décryptage des reponses"; questionCount 0
     kLoadRewardCodesFailed = 4,   // "Erreur dans le décryptage des codes"; reward codes empty
 };
+
+// Shown when the executable carries no quiz package. The package key is never shown: it is what
+// keeps the answers from being read straight out of the executable.
+inline constexpr char kNoPackageMessage[] = "Ce zibel ne contient aucun quiz.";
 
 // The message of an outcome; null for kLoadOk.
 const char* loadOutcomeMessage(LoadOutcome outcome);

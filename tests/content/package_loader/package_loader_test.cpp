@@ -229,9 +229,9 @@ TEST(PackageLoader, ReportsEachFailureAndLeavesTheRecordAsDocumented)
     } cases[] = {
         {"built-in block that never expands", &garbage, &package, &codes, kLoadBuiltInBlockFailed,
          "Erreur dans le d\xE9" "cryptage", kNothing},
-        {"no resource 104", &kStoredBuiltIn, nullptr, &codes, kLoadNoPackage, kPackageKeyText,
+        {"no resource 104", &kStoredBuiltIn, nullptr, &codes, kLoadNoPackage, kNoPackageMessage,
          kFallback},
-        {"empty resource 104", &kStoredBuiltIn, &empty, &codes, kLoadNoPackage, kPackageKeyText,
+        {"empty resource 104", &kStoredBuiltIn, &empty, &codes, kLoadNoPackage, kNoPackageMessage,
          kFallback},
         {"resource 104 that never expands", &kStoredBuiltIn, &garbage, &codes, kLoadPackageFailed,
          "Erreur dans le d\xE9" "cryptage des reponses", kLinkOnly},
@@ -311,7 +311,7 @@ TEST(PackageLoader, ReportsEachFailureAndLeavesTheRecordAsDocumented)
     }
 }
 
-TEST(PackageLoader, ProgramWithoutPackageShowsTheKeyTextAndTheFallbackQuiz)
+TEST(PackageLoader, ProgramWithoutPackageSaysSoWithoutTheKeyAndShowsTheFallbackQuiz)
 {
     // This test program carries no "PATCH" resources: loadPackage reads its own built-in block and
     // then finds no package.
@@ -319,7 +319,9 @@ TEST(PackageLoader, ProgramWithoutPackageShowsTheKeyTextAndTheFallbackQuiz)
     QuizState state;
     loadPackage(&state);
     ASSERT_EQ(catcher.boxes().size(), 1u);
-    EXPECT_EQ(catcher.boxes()[0].text, kPackageKeyText);
+    EXPECT_EQ(catcher.boxes()[0].text, kNoPackageMessage);
+    EXPECT_EQ(catcher.boxes()[0].text.find(kPackageKeyText), std::string::npos)
+        << "the package key must never be shown";
     EXPECT_EQ(catcher.boxes()[0].caption, "Zibel");
     EXPECT_STREQ(state.linkText, kLinkTextSetting);
     EXPECT_STREQ(state.footerText, kFooterTextSetting);
