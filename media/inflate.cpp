@@ -141,7 +141,7 @@ struct BitReader {
 };
 
 constexpr size_t kFastIn = 16;              // two branchless refills of at most 7 bytes, plus the load
-constexpr size_t kFastOut = 2 + 258 + 8;    // a literal and a match of 258, copied 8 bytes at a time
+constexpr size_t kFastOut = 3 + 258 + 8;    // literals and a match of 258, copied 8 bytes at a time
 
 inline uint64_t load64(const uint8_t* p) {
   uint64_t v;
@@ -410,11 +410,16 @@ bool readHuffmanBlock(Inflater& z) {
         uint32_t e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
         if (e & kLiteral) {
           *out++ = uint8_t(e >> 16);
-          // At least 41 bits remain: enough for one more literal or length code.
+          // A literal takes at most 15 bits and a length code with its extra bits 20, so the
+          // 56 bits of a refill cover two more symbols after a literal.
           e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
           if (e & kLiteral) {
             *out++ = uint8_t(e >> 16);
-            continue;
+            e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
+            if (e & kLiteral) {
+              *out++ = uint8_t(e >> 16);
+              continue;
+            }
           }
         }
         if (e & (kEndOfBlock | kInvalid)) {

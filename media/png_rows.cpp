@@ -23,22 +23,30 @@ unsigned dibBitsPerPixel(uint8_t colorType, uint8_t depth) {
 // Each undoes one row: cur = raw + prediction, where the left neighbour is bpp bytes back in cur
 // and prev is the unfiltered row above (zeros above the first row).
 
-void undoSub(uint8_t* cur, const uint8_t* raw, size_t n, unsigned bpp) {
-  for (size_t i = 0; i < bpp && i < n; ++i) cur[i] = raw[i];
-  for (size_t i = bpp; i < n; ++i) cur[i] = uint8_t(raw[i] + cur[i - bpp]);
+// The filters that look left carry the left pixel (and for Paeth the upper left one) in locals
+// from one pixel to the next, instead of reading back what was just stored: that reload would put
+// a store-to-load delay on every step of the dependency chain. n is a whole number of pixels.
+
+template <unsigned Bpp>
+void undoSubFixed(uint8_t* cur, const uint8_t* raw, size_t n) {
+  uint8_t left[Bpp] = {};
+  for (size_t i = 0; i < n; i += Bpp)
+    for (unsigned k = 0; k < Bpp; ++k) cur[i + k] = left[k] = uint8_t(raw[i + k] + left[k]);
 }
 
 void undoUp(uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n) {
   for (size_t i = 0; i < n; ++i) cur[i] = uint8_t(raw[i] + prev[i]);
 }
 
-void undoAverage(uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n, unsigned bpp) {
-  for (size_t i = 0; i < bpp && i < n; ++i) cur[i] = uint8_t(raw[i] + (prev[i] >> 1));
-  for (size_t i = bpp; i < n; ++i) cur[i] = uint8_t(raw[i] + ((cur[i - bpp] + prev[i]) >> 1));
+template <unsigned Bpp>
+void undoAverageFixed(uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n) {
+  unsigned left[Bpp] = {};
+  for (size_t i = 0; i < n; i += Bpp)
+    for (unsigned k = 0; k < Bpp; ++k) cur[i + k] = uint8_t(left[k] = uint8_t(raw[i + k] + ((left[k] + prev[i + k]) >> 1)));
 }
 
 // The Paeth predictor without branches: the compiler turns both choices into conditional moves.
-inline uint8_t paeth(int a, int b, int c) {
+inline int paeth(int a, int b, int c) {
   int pa = b - c, pb = a - c;
   int pc = pa + pb;
   pa = pa < 0 ? -pa : pa;
@@ -46,36 +54,44 @@ inline uint8_t paeth(int a, int b, int c) {
   pc = pc < 0 ? -pc : pc;
   int pred = pb < pa ? b : a;
   int best = pb < pa ? pb : pa;
-  return uint8_t(pc < best ? c : pred);
+  return pc < best ? c : pred;
 }
 
 template <unsigned Bpp>
 void undoPaethFixed(uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n) {
-  for (size_t i = 0; i < Bpp && i < n; ++i) cur[i] = uint8_t(raw[i] + prev[i]);
-  for (size_t i = Bpp; i < n; ++i) cur[i] = uint8_t(raw[i] + paeth(cur[i - Bpp], prev[i], prev[i - Bpp]));
+  int left[Bpp] = {}, upLeft[Bpp] = {};
+  for (size_t i = 0; i < n; i += Bpp)
+    for (unsigned k = 0; k < Bpp; ++k) {
+      int up = prev[i + k];
+      left[k] = uint8_t(raw[i + k] + paeth(left[k], up, upLeft[k]));
+      upLeft[k] = up;
+      cur[i + k] = uint8_t(left[k]);
+    }
 }
 
-void undoPaeth(uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n, unsigned bpp) {
-  switch (bpp) {
-    case 1: return undoPaethFixed<1>(cur, raw, prev, n);
-    case 3: return undoPaethFixed<3>(cur, raw, prev, n);
-    case 4: return undoPaethFixed<4>(cur, raw, prev, n);
-    case 6: return undoPaethFixed<6>(cur, raw, prev, n);
-    case 8: return undoPaethFixed<8>(cur, raw, prev, n);
+// Compiled once per pixel size, so that the left neighbour is a constant distance away.
+template <unsigned Bpp>
+bool undoFilterFixed(uint8_t type, uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n) {
+  switch (type) {
+    case 0: std::memcpy(cur, raw, n); return true;
+    case 1: undoSubFixed<Bpp>(cur, raw, n); return true;
+    case 2: undoUp(cur, raw, prev, n); return true;
+    case 3: undoAverageFixed<Bpp>(cur, raw, prev, n); return true;
+    case 4: undoPaethFixed<Bpp>(cur, raw, prev, n); return true;
   }
-  undoPaethFixed<2>(cur, raw, prev, n);
+  return false;
 }
 
 bool undoFilter(uint8_t type, uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n,
                 unsigned bpp) {
-  switch (type) {
-    case 0: std::memcpy(cur, raw, n); return true;
-    case 1: undoSub(cur, raw, n, bpp); return true;
-    case 2: undoUp(cur, raw, prev, n); return true;
-    case 3: undoAverage(cur, raw, prev, n, bpp); return true;
-    case 4: undoPaeth(cur, raw, prev, n, bpp); return true;
+  switch (bpp) {
+    case 1: return undoFilterFixed<1>(type, cur, raw, prev, n);
+    case 2: return undoFilterFixed<2>(type, cur, raw, prev, n);
+    case 3: return undoFilterFixed<3>(type, cur, raw, prev, n);
+    case 4: return undoFilterFixed<4>(type, cur, raw, prev, n);
+    case 6: return undoFilterFixed<6>(type, cur, raw, prev, n);
   }
-  return false;
+  return undoFilterFixed<8>(type, cur, raw, prev, n);
 }
 
 // --- Pixel conversion ------------------------------------------------------------------------
