@@ -1,5 +1,5 @@
-// Filling DIB rows from the decoded scanlines: undoing the filters a row at a time, converting
-// each row to the DIB's pixel format and placing Adam7 passes.
+// Filling DIB rows from the decoded scanlines: undoing the filters a row at a time straight into
+// the DIB's pixel format, and placing Adam7 passes.
 
 #include <cstring>
 #include <new>
@@ -20,30 +20,27 @@ unsigned dibBitsPerPixel(uint8_t colorType, uint8_t depth) {
 }
 
 // --- Filters ---------------------------------------------------------------------------------
-// Each undoes one row: cur = raw + prediction, where the left neighbour is bpp bytes back in cur
-// and prev is the unfiltered row above (zeros above the first row).
+// PNG filters work on each byte position of a pixel separately: a byte is predicted from the same
+// byte of the pixel to its left, above, and above-left. The DIB keeps some of those bytes in
+// another order (B, G, R) and drops others (low bytes of 16-bit samples, grey alpha), so the rows
+// are unfiltered lane by lane straight into DIB order: a lane map names, for each byte of a DIB
+// pixel, the byte of the PNG pixel it comes from. The row above is then the DIB row above, and
+// dropped bytes are never computed. Grey and palette pictures of fewer than 8 bits are unfiltered
+// byte by byte (the filters see whole bytes there).
 
-// The filters that look left carry the left pixel (and for Paeth the upper left one) in locals
-// from one pixel to the next, instead of reading back what was just stored: that reload would put
-// a store-to-load delay on every step of the dependency chain. n is a whole number of pixels.
-
-template <unsigned Bpp>
-void undoSubFixed(uint8_t* cur, const uint8_t* raw, size_t n) {
-  uint8_t left[Bpp] = {};
-  for (size_t i = 0; i < n; i += Bpp)
-    for (unsigned k = 0; k < Bpp; ++k) cur[i + k] = left[k] = uint8_t(raw[i + k] + left[k]);
-}
-
-void undoUp(uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n) {
-  for (size_t i = 0; i < n; ++i) cur[i] = uint8_t(raw[i] + prev[i]);
-}
-
-template <unsigned Bpp>
-void undoAverageFixed(uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n) {
-  unsigned left[Bpp] = {};
-  for (size_t i = 0; i < n; i += Bpp)
-    for (unsigned k = 0; k < Bpp; ++k) cur[i + k] = uint8_t(left[k] = uint8_t(raw[i + k] + ((left[k] + prev[i + k]) >> 1)));
-}
+template <unsigned Src, unsigned Dst, unsigned L0, unsigned L1 = 0, unsigned L2 = 0, unsigned L3 = 0>
+struct Lanes {
+  static constexpr unsigned src = Src;  // bytes of a PNG pixel
+  static constexpr unsigned dst = Dst;  // bytes of a DIB pixel
+  static constexpr unsigned lane(unsigned k) { return k == 0 ? L0 : k == 1 ? L1 : k == 2 ? L2 : L3; }
+};
+using CopyBytes = Lanes<1, 1, 0>;        // grey and palette, 1 to 8 bits
+using FirstOfTwo = Lanes<2, 1, 0>;       // grey 16 (high byte), grey alpha 8 (grey)
+using FirstOfFour = Lanes<4, 1, 0>;      // grey alpha 16
+using Rgb8 = Lanes<3, 3, 2, 1, 0>;
+using Rgb16 = Lanes<6, 3, 4, 2, 0>;
+using Rgba8 = Lanes<4, 4, 2, 1, 0, 3>;
+using Rgba16 = Lanes<8, 4, 4, 2, 0, 6>;
 
 // The Paeth predictor without branches: the compiler turns both choices into conditional moves.
 inline int paeth(int a, int b, int c) {
@@ -57,48 +54,64 @@ inline int paeth(int a, int b, int c) {
   return pc < best ? c : pred;
 }
 
-template <unsigned Bpp>
-void undoPaethFixed(uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n) {
-  int left[Bpp] = {}, upLeft[Bpp] = {};
-  for (size_t i = 0; i < n; i += Bpp)
-    for (unsigned k = 0; k < Bpp; ++k) {
-      int up = prev[i + k];
-      left[k] = uint8_t(raw[i + k] + paeth(left[k], up, upLeft[k]));
-      upLeft[k] = up;
-      cur[i + k] = uint8_t(left[k]);
-    }
-}
-
-// Compiled once per pixel size, so that the left neighbour is a constant distance away.
-template <unsigned Bpp>
-bool undoFilterFixed(uint8_t type, uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n) {
+// Undoes one row of `count` pixels: out and prev in DIB order, raw as the file has it. The left
+// pixel (and for Paeth the upper left one) is carried in locals from one pixel to the next rather
+// than read back from what was just stored, which would put a store-to-load delay on every step
+// of the dependency chain.
+template <class L>
+bool undoRow(uint8_t type, uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t count) {
+  constexpr unsigned S = L::src, D = L::dst;
   switch (type) {
-    case 0: std::memcpy(cur, raw, n); return true;
-    case 1: undoSubFixed<Bpp>(cur, raw, n); return true;
-    case 2: undoUp(cur, raw, prev, n); return true;
-    case 3: undoAverageFixed<Bpp>(cur, raw, prev, n); return true;
-    case 4: undoPaethFixed<Bpp>(cur, raw, prev, n); return true;
+    case 0:
+      for (size_t x = 0; x < count; ++x, raw += S, out += D)
+        for (unsigned k = 0; k < D; ++k) out[k] = raw[L::lane(k)];
+      return true;
+    case 1: {
+      unsigned left[D] = {};
+      for (size_t x = 0; x < count; ++x, raw += S, out += D)
+        for (unsigned k = 0; k < D; ++k) out[k] = uint8_t(left[k] = uint8_t(raw[L::lane(k)] + left[k]));
+      return true;
+    }
+    case 2:
+      for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
+        for (unsigned k = 0; k < D; ++k) out[k] = uint8_t(raw[L::lane(k)] + prev[k]);
+      return true;
+    case 3: {
+      unsigned left[D] = {};
+      for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
+        for (unsigned k = 0; k < D; ++k)
+          out[k] = uint8_t(left[k] = uint8_t(raw[L::lane(k)] + ((left[k] + prev[k]) >> 1)));
+      return true;
+    }
+    case 4: {
+      int left[D] = {}, upLeft[D] = {};
+      for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
+        for (unsigned k = 0; k < D; ++k) {
+          int up = prev[k];
+          left[k] = uint8_t(raw[L::lane(k)] + paeth(left[k], up, upLeft[k]));
+          upLeft[k] = up;
+          out[k] = uint8_t(left[k]);
+        }
+      return true;
+    }
   }
   return false;
 }
 
-bool undoFilter(uint8_t type, uint8_t* cur, const uint8_t* raw, const uint8_t* prev, size_t n,
-                unsigned bpp) {
-  switch (bpp) {
-    case 1: return undoFilterFixed<1>(type, cur, raw, prev, n);
-    case 2: return undoFilterFixed<2>(type, cur, raw, prev, n);
-    case 3: return undoFilterFixed<3>(type, cur, raw, prev, n);
-    case 4: return undoFilterFixed<4>(type, cur, raw, prev, n);
-    case 6: return undoFilterFixed<6>(type, cur, raw, prev, n);
+using RowUndo = bool (*)(uint8_t, uint8_t*, const uint8_t*, const uint8_t*, size_t);
+
+RowUndo rowUndoFor(uint8_t colorType, uint8_t depth) {
+  switch (colorType) {
+    case 0: return depth == 16 ? undoRow<FirstOfTwo> : undoRow<CopyBytes>;
+    case 2: return depth == 8 ? undoRow<Rgb8> : undoRow<Rgb16>;
+    case 3: return undoRow<CopyBytes>;
+    case 4: return depth == 8 ? undoRow<FirstOfTwo> : undoRow<FirstOfFour>;
   }
-  return undoFilterFixed<8>(type, cur, raw, prev, n);
+  return depth == 8 ? undoRow<Rgba8> : undoRow<Rgba16>;
 }
 
-// --- Pixel conversion ------------------------------------------------------------------------
-// From an unfiltered row of `width` pixels to the DIB's packed pixels.
-
+// Four 2-bit samples abcd become the two bytes 0a0b 0c0d.
 void widen2To4(uint8_t* dst, const uint8_t* src, uint32_t width) {
-  // Four 2-bit samples abcd become the two bytes 0a0b 0c0d.
   for (uint32_t i = 0; i < width; i += 2) {
     uint8_t s = src[i >> 2];
     unsigned shift = (i & 2) ? 0 : 4;  // samples 0-1 in the high nibble of the source byte
@@ -107,61 +120,7 @@ void widen2To4(uint8_t* dst, const uint8_t* src, uint32_t width) {
   }
 }
 
-void takeEveryNth(uint8_t* dst, const uint8_t* src, uint32_t width, unsigned step) {
-  for (uint32_t i = 0; i < width; ++i) dst[i] = src[size_t(i) * step];
-}
-
-void rgbToBgr(uint8_t* dst, const uint8_t* src, uint32_t width) {
-  for (uint32_t i = 0; i < width; ++i, src += 3, dst += 3) {
-    dst[0] = src[2];
-    dst[1] = src[1];
-    dst[2] = src[0];
-  }
-}
-
-void rgb16ToBgr(uint8_t* dst, const uint8_t* src, uint32_t width) {
-  for (uint32_t i = 0; i < width; ++i, src += 6, dst += 3) {
-    dst[0] = src[4];
-    dst[1] = src[2];
-    dst[2] = src[0];
-  }
-}
-
-void rgbaToBgra(uint8_t* dst, const uint8_t* src, uint32_t width) {
-  for (uint32_t i = 0; i < width; ++i, src += 4, dst += 4) {
-    uint32_t v;
-    std::memcpy(&v, src, 4);
-    // Bytes R G B A in memory: exchange the first and third.
-    v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-    std::memcpy(dst, &v, 4);
-  }
-}
-
-void rgba16ToBgra(uint8_t* dst, const uint8_t* src, uint32_t width) {
-  for (uint32_t i = 0; i < width; ++i, src += 8, dst += 4) {
-    dst[0] = src[4];
-    dst[1] = src[2];
-    dst[2] = src[0];
-    dst[3] = src[6];
-  }
-}
-
-void convertRow(const PngLoader* png, uint8_t* dst, const uint8_t* src, uint32_t width) {
-  uint8_t type = png->colorType, depth = png->bitDepth;
-  switch (type) {
-    case 0:
-    case 3:
-      if (depth == 2) return widen2To4(dst, src, width);
-      if (depth == 16) return takeEveryNth(dst, src, width, 2);
-      std::memcpy(dst, src, size_t(pngRowBytes(width, depth)));
-      return;
-    case 2: return depth == 8 ? rgbToBgr(dst, src, width) : rgb16ToBgr(dst, src, width);
-    case 4: return takeEveryNth(dst, src, width, depth == 8 ? 2 : 4);
-    case 6: return depth == 8 ? rgbaToBgra(dst, src, width) : rgba16ToBgra(dst, src, width);
-  }
-}
-
-// Places the converted pixels of one reduced row at their positions in a DIB row.
+// Places the DIB pixels of one reduced row at their positions in a DIB row.
 void placePass(uint8_t* row, const uint8_t* pixels, const PngPass& pass, unsigned dibBpp) {
   uint32_t n = pass.width;
   if (dibBpp == 1) {
@@ -241,20 +200,22 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size) {
   if (!pngDibFormat(png, &f)) return false;
   if (size < f.imageSize()) return fail(png, PngErrorNoBitmap);
   unsigned bpp = pngBitsPerPixel(png->colorType, png->bitDepth);
-  unsigned filterBpp = bpp >= 8 ? bpp / 8 : 1;
   bool interlaced = png->interlace == 1;
-  // Without conversion (grey and palette of 1, 4 and 8 bits) a plain image is unfiltered straight
-  // into the DIB, against the DIB row above.
-  bool direct = !interlaced && (png->colorType == 0 || png->colorType == 3) && png->bitDepth != 2 &&
-                png->bitDepth != 16;
+  bool packed = bpp < 8;                  // unfiltered byte by byte
+  bool widen = png->bitDepth == 2;        // 2-bit samples become 4-bit DIB pixels
+  RowUndo undo = rowUndoFor(png->colorType, png->bitDepth);
 
-  size_t maxRow = size_t(pngRowBytes(png->width, bpp));
-  // Current and previous unfiltered rows, then one converted row for the passes.
-  uint8_t* work = new (std::nothrow) uint8_t[2 * maxRow + f.stride + 16];
-  if (!work) return fail(png, PngErrorNoMemory);
-  uint8_t* cur = work;
-  uint8_t* prev = work + maxRow;
-  uint8_t* converted = work + 2 * maxRow;
+  // Rows are unfiltered into the DIB itself, against the DIB row above, except for interlaced
+  // and 2-bit pictures: those go through two working rows (current and previous) and, when both,
+  // one widened row.
+  size_t work = size_t(pngRowBytes(png->width, bpp > f.bitsPerPixel ? bpp : f.bitsPerPixel)) + 16;
+  uint8_t* buffer = new (std::nothrow) uint8_t[4 * work];
+  if (!buffer) return fail(png, PngErrorNoMemory);
+  uint8_t* cur = buffer;
+  uint8_t* prev = buffer + work;
+  uint8_t* widened = buffer + 2 * work;
+  uint8_t* zeros = buffer + 3 * work;
+  std::memset(zeros, 0, work);
 
   if (interlaced) std::memset(bits, 0, f.imageSize());
   PngPass passes[7];
@@ -264,38 +225,38 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size) {
   for (int p = 0; p < count && ok; ++p) {
     const PngPass& pass = passes[p];
     if (pass.width == 0) continue;
-    size_t n = size_t(pngRowBytes(pass.width, bpp));
-    std::memset(prev, 0, n);
-    const uint8_t* above = prev;
+    size_t n = size_t(pngRowBytes(pass.width, bpp));                // filtered bytes of a row
+    size_t units = packed ? n : pass.width;                         // what undoRow counts
+    size_t used = size_t(pngRowBytes(pass.width, f.bitsPerPixel));  // DIB bytes of a row
+    const uint8_t* above = zeros;
     for (uint32_t y = 0; y < pass.height; ++y, scan += 1 + n) {
       uint8_t* row = bits + size_t(pass.y0 + size_t(y) * pass.dy) * f.stride;
-      if (direct) {
-        if (!undoFilter(scan[0], row, scan + 1, above, n, filterBpp)) {
-          ok = false;
-          break;
-        }
-        std::memset(row + n, 0, f.stride - n);
-        above = row;
-        continue;
-      }
-      if (!undoFilter(scan[0], cur, scan + 1, prev, n, filterBpp)) {
+      bool throughWork = interlaced || widen;
+      uint8_t* target = throughWork ? cur : row;
+      if (!undo(scan[0], target, scan + 1, above, units)) {
         ok = false;
         break;
       }
-      if (interlaced) {
-        convertRow(png, converted, cur, pass.width);
-        placePass(row, converted, pass, f.bitsPerPixel);
-      } else {
-        size_t used = size_t(pngRowBytes(pass.width, f.bitsPerPixel));
-        convertRow(png, row, cur, pass.width);
+      if (!throughWork) {
         std::memset(row + used, 0, f.stride - used);
+        above = row;
+        continue;
       }
+      const uint8_t* pixels = cur;
+      if (widen) {
+        uint8_t* to = interlaced ? widened : row;
+        widen2To4(to, cur, pass.width);
+        pixels = to;
+        if (!interlaced) std::memset(row + used, 0, f.stride - used);
+      }
+      if (interlaced) placePass(row, pixels, pass, f.bitsPerPixel);
+      above = cur;
       uint8_t* t = prev;
       prev = cur;
       cur = t;
     }
   }
-  delete[] work;
+  delete[] buffer;
   // A filter type above 4 can only come from damaged image data.
   return ok ? true : fail(png, PngErrorBadData);
 }
