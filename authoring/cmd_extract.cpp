@@ -33,6 +33,13 @@ std::string numbered(const char* prefix, int j, const std::string& extension)
     return name;
 }
 
+// A picture's file name; a stored picture of no known format keeps its bytes under ".bin".
+std::string pictureName(const char* prefix, int j, const std::vector<unsigned char>& bytes)
+{
+    const PictureFormat format = pictureFormat(bytes);
+    return numbered(prefix, j, format == PictureFormat::Unknown ? "bin" : pictureExtension(format));
+}
+
 }  // namespace
 
 int runExtractCommand(int argc, char** argv)
@@ -63,12 +70,11 @@ int runExtractCommand(int argc, char** argv)
         const QuestionMedia& m = loaded.media[i];
         QuizQuestion& q = quiz.questions[i];
         if (!m.picture.empty()) {
-            q.picture.path = numbered("question", j, pictureExtension(pictureFormat(m.picture)));
+            q.picture.path = pictureName("question", j, m.picture);
             files.push_back({q.picture.path, m.picture});
         }
         if (!m.answerPicture.empty()) {
-            q.answerPicture.path =
-                numbered("answer", j, pictureExtension(pictureFormat(m.answerPicture)));
+            q.answerPicture.path = pictureName("answer", j, m.answerPicture);
             files.push_back({q.answerPicture.path, m.answerPicture});
         }
         if (!m.clip.empty()) {

@@ -306,6 +306,13 @@ void checkQuizSource(const QuizSource& quiz, Diagnostics& d)
         else if (hintTexts == 1 && q.secondHint.line)
             d.error(quiz.file, q.secondHint.line, fieldPrefix(n, "second_hint") + "hint_mode '" +
                     hintModeName(quiz.hintMode) + "' carries one hint text per question");
+        // What the player would show as an empty cell or row.
+        if (quiz.kind == kKindText && q.text.bytes.empty())
+            d.warning(quiz.file, q.line, fieldPrefix(n, "text") + "none; the row shows no question");
+        else if (quiz.kind == kKindPicture && !q.picture.given())
+            d.warning(quiz.file, q.line, fieldPrefix(n, "picture") + "none; the cell shows no picture");
+        else if ((quiz.kind == kKindAudio || quiz.kind == kKindVideo) && !q.clip.given())
+            d.warning(quiz.file, q.line, fieldPrefix(n, "clip") + "none; its play button plays nothing");
         if (quiz.kind != kKindPicture) {
             noMedia(quiz, q.picture, n, "picture", "pictures belong to a quiz of kind 'picture'", d);
             noMedia(quiz, q.answerPicture, n, "answer_picture",

@@ -232,6 +232,7 @@ TEST_F(QuizBuild, MissingPlayerIsAnErrorWhileRewardCountAndClipFormatAreWarnings
     EXPECT_NE(run.err.find("warning: rewards: 1 codes for 2 questions"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(":11: warning: question 2, clip: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("not a WAV, MP3, MIDI, MPEG, WMV or AVI clip"), std::string::npos);
+    EXPECT_NE(run.err.find(":6: warning: question 1, clip: none"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::exists(file("out.exe")));
 }
 
