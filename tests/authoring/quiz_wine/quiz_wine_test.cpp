@@ -1,5 +1,6 @@
-// A quiz built by the tool from examples/, opened by the real player under Wine: the quiz title is
-// the window caption, this build's footer text is in the footer, and no loader message appears.
+// Quizzes built by the tool from examples/, read by the real player under Wine: the text quiz opens
+// with its title as the window caption, this build's footer text in the footer and no loader
+// message; every picture of the picture quiz loads through the player's picture loader.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "authoring/commands.h"
+#include "media/picture_loader_win.h"
+#include "tests/support/message_box_catcher_win.h"
 #include "tests/authoring/quiz_build/quiz_fixture.h"
 #include "tests/support/player_process_win.h"
 #include "tests/support/scratch_folder.h"
@@ -15,14 +18,21 @@
 
 namespace {
 
-class BuiltQuiz : public ScratchFolderTest {};
+class BuiltQuiz : public ScratchFolderTest {
+protected:
+    bool build(const std::string& source, const std::string& exe)
+    {
+        const quiz_fixture::CommandRun run = quiz_fixture::runCommand(
+            runBuildCommand, {windowsPath(source), "-o", exe, "--player", playerExePath()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.status == 0;
+    }
+};
 
 TEST_F(BuiltQuiz, OpensWithItsTitleAndFooter)
 {
     const std::string exe = path("capitales.exe");
-    const quiz_fixture::CommandRun built = quiz_fixture::runCommand(
-        runBuildCommand, {windowsPath(ZIBEL_EXAMPLE_QUIZ), "-o", exe, "--player", playerExePath()});
-    ASSERT_EQ(built.status, 0) << built.err;
+    ASSERT_TRUE(build(ZIBEL_EXAMPLES "/capitales/quiz.toml", exe));
 
     char full[MAX_PATH];
     ASSERT_NE(GetFullPathNameA(exe.c_str(), MAX_PATH, full, nullptr), 0u);
@@ -41,6 +51,28 @@ TEST_F(BuiltQuiz, OpensWithItsTitleAndFooter)
 
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(player.waitForExit(15000), 0u);
+}
+
+// The flags are 90 x 60 BMP, GIF, JPEG and PNG files (the PNGs with 1- and 2-bit palettes); each
+// comes back from its resource fitted into the board's 260 x 260 box.
+TEST_F(BuiltQuiz, EveryPictureLoadsInThePlayer)
+{
+    const std::string exe = path("drapeaux.exe");
+    ASSERT_TRUE(build(ZIBEL_EXAMPLES "/drapeaux/quiz.toml", exe));
+    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    MessageBoxCatcher catcher;
+    for (int j = 1; j <= 9; ++j) {
+        HBITMAP picture = loadPicture(module, 400 + j, 260, 260);
+        int width = 0, height = 0;
+        pictureSize(picture, &width, &height);
+        EXPECT_EQ(width, 260) << "question " << j;
+        EXPECT_EQ(height, 173) << "question " << j;
+        if (picture != nullptr)
+            DeleteObject(picture);
+    }
+    EXPECT_TRUE(catcher.boxes().empty()) << catcher.boxes()[0].text;
+    FreeLibrary(module);
 }
 
 }  // namespace
