@@ -7,6 +7,7 @@
 #include "authoring/command_line.h"
 #include "authoring/commands.h"
 #include "authoring/cp1252.h"
+#include "authoring/judge_text.h"
 #include "authoring/quiz_executable.h"
 #include "authoring/quiz_source.h"
 
@@ -73,6 +74,7 @@ int runCheckCommand(int argc, char** argv)
     if (status >= 0)
         return status;
     const std::string path = args.positional()[0];
+    useUtf8Console();
 
     QuizSource quiz;
     Diagnostics diagnostics;

@@ -78,6 +78,7 @@ int runBatch()
 int runJudgeCommand(int argc, char** argv)
 {
     const std::vector<std::string> args = commandArgumentsUtf8(argc, argv);
+    useUtf8Console();
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);

@@ -58,3 +58,11 @@ std::vector<std::string> commandArgumentsUtf8(int argc, char** argv)
         args.push_back(argv[i]);
     return args;
 }
+
+void useUtf8Console()
+{
+#ifdef _WIN32
+    if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR)
+        SetConsoleOutputCP(CP_UTF8);
+#endif
+}
