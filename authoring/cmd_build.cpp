@@ -26,7 +26,8 @@ const char kUsage[] =
     "Checks the quiz source QUIZ.toml and its media files and writes a quiz executable: a copy of\n"
     "the player with the quiz in its resources. Nothing is written when anything is wrong.\n"
     "\n"
-    "  -o, --output OUT.exe   the executable to write (default: QUIZ.exe beside QUIZ.toml)\n"
+    "  -o, --output OUT.exe   the executable to write (default: QUIZ.exe in the current folder,\n"
+    "                         or FOLDER.exe for a FOLDER/quiz.toml)\n"
     "  --player PLAYER.exe    the player to copy (default: zibel-player.exe beside this tool,\n"
     "                         else the one this build made)\n"
     "  --plain                store the quiz compressed only, not enciphered\n"
@@ -93,11 +94,16 @@ void checkOutputPath(const std::string& output, const std::string& player, const
         }
 }
 
+// NAME.exe in the current folder, NAME being the source's own name, or its folder's name for a
+// source called quiz.toml: examples/capitales/quiz.toml gives capitales.exe. The player keeps its
+// progress in NAME.txt in the folder it runs in, so quizzes get names of their own.
 std::string defaultOutput(const std::string& source)
 {
-    std::filesystem::path p(source);
-    p.replace_extension(".exe");
-    return p.string();
+    const std::filesystem::path path = std::filesystem::absolute(source);
+    std::string name = path.stem().string();
+    if (path.filename() == "quiz.toml" && !path.parent_path().filename().empty())
+        name = path.parent_path().filename().string();
+    return name + ".exe";
 }
 
 }  // namespace

@@ -368,6 +368,22 @@ TEST_F(QuizBuild, ExtractRefusesToOverwriteAndNeedsAQuiz)
     }
 }
 
+TEST_F(QuizBuild, DefaultOutputIsNamedAfterTheQuiz)
+{
+    write("capitales/quiz.toml", kHeader + questions(1));
+    write("src/maths.toml", kHeader + questions(1));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    const CommandRun first =
+        runCommand(runBuildCommand, {"capitales/quiz.toml", "--player", "player.exe"});
+    const CommandRun second = runCommand(runBuildCommand, {"src/maths.toml", "--player", "player.exe"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(std::filesystem::exists(file("capitales.exe")));
+    EXPECT_TRUE(std::filesystem::exists(file("maths.exe")));
+}
+
 TEST_F(QuizBuild, EveryCommandAnswersHelp)
 {
     for (auto command : {runBuildCommand, runExtractCommand, runInfoCommand}) {
