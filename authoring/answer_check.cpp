@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "authoring/cp1252.h"
+#include "board/board_ids.h"
 #include "judge/verdict.h"
 
 namespace {
@@ -110,6 +111,10 @@ void checkAnswers(const QuizSource& quiz, Diagnostics& d)
             warn(quiz, a, d, quoted(bytes) + (bytes.front() == ' ' ? " begins" : " ends") +
                              " with a space: the player trims the typed text but not the accepted "
                              "answer, so this answer can never be solved");
+        if (bytes.size() > static_cast<std::size_t>(kAnswerFieldLimit))
+            warn(quiz, a, d, "has " + std::to_string(bytes.size()) + " bytes, more than the " +
+                             std::to_string(kAnswerFieldLimit) + " characters an answer field "
+                             "takes, so it can never be typed in full");
         if (bytes.size() <= 3)
             warn(quiz, a, d, quoted(bytes) + " has 3 bytes or fewer: the player gives it no hints, "
                              "only BRAVO or FAUX");

@@ -2,17 +2,14 @@
 
 #include <cstring>
 
+#include "board/board_ids.h"
 #include "judge/score_counter_win.h"
 #include "judge/verdict.h"
 #include "media/picture_loader_win.h"
 
 namespace {
 
-constexpr int kStatusOffset = 1000;   // status label = answer field + 1000
-constexpr int kFirstField = 4001;
-constexpr int kFirstStatus = 5001;
-constexpr int kHintLabelBase = 8000;
-constexpr int kPictureBase = 9900;
+constexpr int kStatusOffset = kStatusLabelBase - kAnswerFieldBase;
 constexpr int kAnswerPictureBase = 10400;
 constexpr int kAnswerPictureWidth = 260;
 // A status label is read with room for 254 bytes, an answer field with 259.
@@ -32,7 +29,7 @@ void revealAnswerPicture(QuizState* state, HWND board, int question)
 {
     if (state->kind != kKindPicture)
         return;
-    HWND picture = GetDlgItem(board, kPictureBase + question);
+    HWND picture = GetDlgItem(board, kPictureStaticBase + question);
     if (picture == nullptr)
         return;
     const int row = (question - 1) / 3;
@@ -67,7 +64,7 @@ bool questionComplete(QuizState* state, HWND board, const QuestionNode* node, in
     const int slots = state->slotsPerQuestion;
     for (int s = 1; s <= slots; ++s) {
         char typed[kTextSize];
-        GetDlgItemTextA(board, 4000 + index * slots + s, typed, kTextSize);
+        GetDlgItemTextA(board, kAnswerFieldBase + index * slots + s, typed, kTextSize);
         if (!answerMatches(s == 1 ? node->answer1 : node->answer2, typed))
             return false;
     }
@@ -77,7 +74,7 @@ bool questionComplete(QuizState* state, HWND board, const QuestionNode* node, in
 bool everyStatusRight(QuizState* state, HWND board)
 {
     const int labels = state->questionCount * state->slotsPerQuestion;
-    for (int id = kFirstStatus; id < kFirstStatus + labels; ++id) {
+    for (int id = kStatusLabelBase + 1; id <= kStatusLabelBase + labels; ++id) {
         char text[kTextSize];
         GetDlgItemTextA(board, id, text, kStatusReadSize);
         if (lstrcmpA(text, kRight) != 0)
@@ -91,7 +88,8 @@ bool everyStatusRight(QuizState* state, HWND board)
 void judgeAnswer(QuizState* state, HWND board, int fieldId)
 {
     const bool twoSlots = state->slotsPerQuestion == 2;
-    const int index = twoSlots ? (fieldId - 3999) / 2 - 1 : fieldId - kFirstField;
+    // With two slots, fields 4001 and 4002 belong to question 1, 4003 and 4004 to question 2, ...
+    const int index = twoSlots ? (fieldId - 3999) / 2 - 1 : fieldId - (kAnswerFieldBase + 1);
     if (index < 0 || index >= state->questionCount)
         return;
     QuestionNode* node = questionAt(state, index);

@@ -1,6 +1,7 @@
 #include "judge/score_counter_win.h"
 
 #include "app/header_panel_win.h"
+#include "board/board_ids.h"
 #include "board/hide_solved_win.h"
 
 namespace {
@@ -25,7 +26,7 @@ void updateScore(QuizState* state, HWND board)
         int right = 0;
         for (int s = 1; s <= slots; ++s) {
             char text[kTextSize];
-            GetDlgItemTextA(board, 5000 + (q - 1) * slots + s, text, kStatusReadSize);
+            GetDlgItemTextA(board, kStatusLabelBase + (q - 1) * slots + s, text, kStatusReadSize);
             if (lstrcmpA(text, "BRAVO") == 0)
                 ++right;
         }

@@ -14,15 +14,15 @@ using namespace quiz_fixture;
 
 namespace {
 
-// One question per surprise; question 3 (Lyon) is a clean answer of 4 bytes, question 6's second
-// slot is the unused "-".
-const char kSource[] =
+// One question per surprise; question 3 (Lyon) is a clean answer of 4 bytes, and the second slots
+// of questions 6 and 7 are the unused "-".
+const std::string kSource =
     "title = \"Essai\"\n"
     "author = \"moi\"\n"
     "explanation = \"x\"\n"
     "kind = \"text\"\n"
     "slots = 2\n"
-    "rewards = [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\"]\n"
+    "rewards = [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\"]\n"
     "[[question]]\n"
     "text = \"Q1\"\n"
     "answer = \" Paris\"\n"                    // line 9
@@ -45,7 +45,10 @@ const char kSource[] =
     "second_answer = \"Ch\xC3\xA2teau\"\n"
     "[[question]]\n"
     "text = \"Q6\"\n"
-    "answer = \"Metz\"\n";
+    "answer = \"Metz\"\n"
+    "[[question]]\n"
+    "text = \"Q7\"\n"
+    "answer = \"" + std::string(81, 'A') + "\"\n";   // line 32: one byte over the field
 
 const char* const kWarnings[] = {
     "9: warning: question 1, answer: ' Paris' begins with a space: the player trims the typed "
@@ -64,6 +67,8 @@ const char* const kWarnings[] = {
     "hints, only BRAVO or FAUX",
     "25: warning: question 5, answer: holds '\xC3\xBF', whose cases the player does not fold "
     "together: typing '\xC5\xB8' for it gets FAUX",
+    "32: warning: question 7, answer: has 81 bytes, more than the 80 characters an answer field "
+    "takes, so it can never be typed in full",
 };
 
 void saveBytes(const std::string& path, const std::vector<unsigned char>& bytes)
@@ -106,7 +111,7 @@ TEST_F(CheckCommand, WarnsOnSourceAndOnTheBuiltQuizAlike)
             want = fromSource ? file + ":" + want : file + want.substr(want.find(':'));
             EXPECT_EQ(lines[i], want);
         }
-        EXPECT_EQ(lines.back(), "11 answers checked, 8 warnings");
+        EXPECT_EQ(lines.back(), "12 answers checked, 9 warnings");
         EXPECT_EQ(run.out.find("typical slips"), std::string::npos);
     }
 }
