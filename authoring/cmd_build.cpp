@@ -127,8 +127,9 @@ int runBuildCommand(int argc, char** argv)
     if (args.flag("--plain"))
         quiz.enciphered = false;
 
+    // Media files are checked even when the source has errors, so that one run shows them all.
     std::vector<QuestionMedia> media(quiz.questions.size());
-    if (!d.hasErrors()) {
+    {
         for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
             const QuizQuestion& q = quiz.questions[i];
             const int n = static_cast<int>(i) + 1;

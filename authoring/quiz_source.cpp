@@ -115,8 +115,10 @@ public:
             return;
         }
         std::string why;
-        if (!utf8ToCp1252(*s, &out.bytes, &why))
+        if (!utf8ToCp1252(*s, &out.bytes, &why)) {
             error(out.line, fieldPrefix(question, field) + why);
+            out.bytes = "?";   // stands in, so that the field rules do not also call it empty
+        }
     }
 
     void media(const toml::node& node, int question, const char* field, MediaRef& out)
@@ -349,14 +351,10 @@ bool parseQuizSource(const std::string& text, const std::string& file, QuizSourc
                 std::string("not valid TOML: ") + std::string(e.description()));
         return false;
     }
-    const std::size_t before = d.all().size();
     Reader(quiz, d).top(root);
-    bool readOk = true;
-    for (std::size_t i = before; i < d.all().size(); ++i)
-        readOk = readOk && !d.all()[i].isError;
-    // Field rules only make sense once every field has been read.
-    if (readOk)
-        checkQuizSource(quiz, d);
+    // A field that could not be read keeps its default, so the rules still apply to the rest and
+    // one run reports every problem.
+    checkQuizSource(quiz, d);
     return !d.hasErrors();
 }
 

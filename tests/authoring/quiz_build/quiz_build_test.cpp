@@ -208,6 +208,23 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
     }
 }
 
+TEST_F(QuizBuild, OneRunReportsEveryProblemInLineOrder)
+{
+    write("quiz.toml", std::string("title = \"a|b\"\nkind = \"picture\"\n"
+                                   "[[question]]\nanswer = \"\xE5\x8C\x97\"\nsecond_answer = \"x\"\n"
+                                   "picture = \"absent.jpg\"\n[[question]]\ntext = \"t\"\n"));
+    const CommandRun run = build("quiz.toml");
+    EXPECT_EQ(run.status, 1);
+    std::size_t at = 0;
+    for (const char* want : {":1: error: title", ":4: error: question 1, answer",
+                             ":5: error: question 1, second_answer", ":6: error: question 1, picture",
+                             ":7: error: question 2, answer"}) {
+        const std::size_t found = run.err.find(want, at);
+        EXPECT_NE(found, std::string::npos) << want << " not after byte " << at << " of\n" << run.err;
+        at = found == std::string::npos ? at : found;
+    }
+}
+
 TEST_F(QuizBuild, MissingPlayerIsAnErrorWhileRewardCountAndClipFormatAreWarnings)
 {
     write("clip.ogg", std::string("OggS and more"));
