@@ -9,6 +9,7 @@
 #include "authoring/commands.h"
 #include "authoring/diagnostics.h"
 #include "authoring/file_io.h"
+#include "authoring/judge_text.h"
 #include "authoring/quiz_blocks.h"
 #include "authoring/quiz_executable.h"
 #include "authoring/quiz_media.h"
@@ -110,6 +111,7 @@ std::string defaultOutput(const std::string& source)
 
 int runBuildCommand(int argc, char** argv)
 {
+    useUtf8Console();
     const CommandLine args(argc, argv, {"-o", "--output", "--player"}, {"--plain"});
     const int status = answerHelpOrMisuse(args, "build", kUsage, 1, "give exactly one quiz source");
     if (status >= 0)

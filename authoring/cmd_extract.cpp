@@ -6,6 +6,7 @@
 #include "authoring/command_line.h"
 #include "authoring/commands.h"
 #include "authoring/file_io.h"
+#include "authoring/judge_text.h"
 #include "authoring/quiz_executable.h"
 #include "authoring/quiz_media.h"
 #include "authoring/quiz_source.h"
@@ -44,6 +45,7 @@ std::string pictureName(const char* prefix, int j, const std::vector<unsigned ch
 
 int runExtractCommand(int argc, char** argv)
 {
+    useUtf8Console();
     const CommandLine args(argc, argv, {"-o", "--output"}, {"--force"});
     const int status = answerHelpOrMisuse(args, "extract", kUsage, 1, "give exactly one quiz executable");
     if (status >= 0)

@@ -5,6 +5,7 @@
 #include "authoring/commands.h"
 #include "authoring/cp1252.h"
 #include "authoring/file_io.h"
+#include "authoring/judge_text.h"
 #include "authoring/quiz_executable.h"
 #include "authoring/quiz_media.h"
 #include "authoring/quiz_source.h"
@@ -31,6 +32,7 @@ std::string describePicture(const std::vector<unsigned char>& bytes)
 
 int runInfoCommand(int argc, char** argv)
 {
+    useUtf8Console();
     const CommandLine args(argc, argv, {}, {});
     const int status = answerHelpOrMisuse(args, "info", kUsage, 1, "give exactly one quiz executable");
     if (status >= 0)
