@@ -8,13 +8,16 @@
 set -u
 zibel=$1; player=$2; source_dir=$3; quiz=$4
 wine_run="$source_dir/cmake/wine-run.sh"
+# Key presses go to whichever window is in front, so the quiz gets an X display and a Wine prefix
+# (its own wineserver, its own foreground window) that no other test shares.
+export ZIBEL_WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}-typing"
+unset DISPLAY
 . "$source_dir/tools/display.sh"
 zibel_start_display || exit 1
 
 work="$(pwd)/run"
 rm -rf "$work"; mkdir -p "$work/elsewhere"
 cd "$work" || exit 1
-export WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}"
 pids=()
 finish() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
