@@ -6,8 +6,7 @@ namespace {
 
 constexpr int kFirstAnswerField = 4000;
 const char kSaveFailedText[] =
-    "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9" "es dans le fichier %s.\n"
-    "Elles restent affich\xE9" "es mais seront perdues \xE0 la fermeture.";
+    "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9" "es dans le fichier %s.";
 
 bool writeWholeFile(const char* name, const std::string& bytes)
 {

@@ -206,7 +206,7 @@ TEST(HeaderPanel, DoubleClickOnTheLinkOpensItOnce)
     ScratchDirectory scratch;
     // The link names a batch file in the current directory that appends one line each time the
     // shell opens it.
-    writeFileBytes(scratch.file("open.cmd"), "@echo opened>>opened.log\r\n");
+    saveText(scratch.file("open.cmd"), "@echo opened>>opened.log\r\n");
     Panel panel(kKindText);
     copyText(panel.state.linkText, "open.cmd");
     HWND link = panel.item(24);

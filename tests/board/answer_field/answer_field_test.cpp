@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/board/support/board_host_win.h"
+#include "tests/support/message_box_catcher_win.h"
 
 namespace {
 
@@ -82,6 +83,15 @@ TEST_F(KeyBoard, F2Saves)
         want += "\r\n";
     want += "quarante\r\n";
     EXPECT_EQ(readFileBytes(scratch.file(progressNameOfThisProgram().c_str())), want);
+
+    // In a folder that takes no files the user is told, and the answers stay.
+    ASSERT_TRUE(SetCurrentDirectoryA("Z:\\proc"));
+    MessageBoxCatcher catcher;
+    host.keyUp(host.field(1), VK_F2);
+    SetCurrentDirectoryA(scratch.path());
+    ASSERT_EQ(catcher.boxes().size(), 1u);
+    EXPECT_EQ(catcher.boxes()[0].caption, "Zibel");
+    EXPECT_EQ(windowText(host.field(40)), "quarante");
 }
 
 TEST_F(KeyBoard, F1FillsEveryUnsolvedFieldAndGivesTheFocusBack)

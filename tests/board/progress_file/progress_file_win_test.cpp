@@ -68,7 +68,7 @@ TEST(ProgressRestore, FieldsStartWithTheirLines)
     };
     for (const Row& row : rows) {
         ScratchDirectory scratch;
-        writeFileBytes(progressPath(scratch), row.bytes);
+        saveText(progressPath(scratch), row.bytes);
         BoardHost host;
         host.state.questionCount = 3;
         addQuestions(&host.state, 3);
@@ -109,10 +109,10 @@ TEST(ProgressFile, LivesInTheCurrentDirectoryNotBesideTheProgram)
     std::string besideProgram = exePath;
     besideProgram = besideProgram.substr(0, besideProgram.size() - 3) + "txt";
     DeleteFileA(besideProgram.c_str());
-    writeFileBytes(besideProgram, "beside\r\n");
+    saveText(besideProgram, "beside\r\n");
 
     ScratchDirectory scratch;
-    writeFileBytes(progressPath(scratch), "here\r\n");
+    saveText(progressPath(scratch), "here\r\n");
     {
         BoardHost host;
         host.state.questionCount = 1;
@@ -138,7 +138,7 @@ TEST(ProgressSave, FailureKeepsTheOldFileAndTellsTheUser)
     for (const Row& row : rows) {
         ScratchDirectory scratch;
         const std::string path = progressPath(scratch);
-        writeFileBytes(path, "old\r\n");
+        saveText(path, "old\r\n");
         if (row.unwritableFolder)
             ASSERT_TRUE(SetCurrentDirectoryA("Z:\\proc")) << row.what;
         else

@@ -14,6 +14,7 @@
 
 #include "board/board_dialog_win.h"
 #include "content/quiz_state.h"
+#include "tests/support/scratch_folder.h"
 
 inline void pumpMessages()
 {
@@ -124,14 +125,7 @@ inline std::string progressNameOfThisProgram()
     return name.substr(0, name.size() - 3) + "txt";
 }
 
-inline void writeFileBytes(const std::string& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
+inline void writeFileBytes(const std::string& path, const std::string& bytes) { saveText(path, bytes); }
 
 // The whole file, or "<missing>" when it cannot be opened.
 inline std::string readFileBytes(const std::string& path)
