@@ -84,7 +84,10 @@ int runExtractCommand(int argc, char** argv)
             files.push_back({q.clip.path, m.clip});
         }
     }
-    const std::string source = formatQuizSource(quiz);
+    const std::string source =
+        "# Extracted from " + std::filesystem::path(exePath).filename().u8string() +
+        " by zibel extract; 'zibel build' on this file makes the same quiz again.\n" +
+        formatQuizSource(quiz);
     files.insert(files.begin(), {"quiz.toml", std::vector<unsigned char>(source.begin(), source.end())});
 
     std::error_code ec;
