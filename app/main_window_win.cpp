@@ -1,5 +1,6 @@
 #include "app/main_window_win.h"
 
+#include "board/board_scroll_win.h"
 #include "board/progress_file_win.h"
 #include "content/quiz_state.h"
 
@@ -15,7 +16,6 @@ constexpr int kHeaderHeight = 49;
 constexpr int kBoardTop = 50;
 constexpr int kPaneWidthMargin = 11;     // 5 on the left, 6 on the right
 constexpr int kBoardHeightMargin = 68;   // header above, footer line below
-constexpr int kWheelNotch = 120;
 
 // The close button and WM_DESTROY both end the run: the board goes, the loop ends with 0.
 void endRun()
@@ -60,11 +60,8 @@ HWND createLabel(HWND parent, const char* text, int x, int y, int width, int hei
 
 void forwardWheelToBoard(HWND board, WPARAM wParam)
 {
-    const unsigned distance = HIWORD(wParam);
-    if (distance == kWheelNotch)
-        PostMessageA(board, WM_VSCROLL, kScrollUpRequest, 0);
-    else if (distance == 0x10000u - kWheelNotch)
-        PostMessageA(board, WM_VSCROLL, kScrollDownRequest, 0);
+    // The board reads wheel turns by the same rule.
+    postWheelScroll(board, wParam);
 }
 
 void layoutMainWindow(HWND window, int width, int height)

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "board/board_scroll_win.h"
+
 constexpr char kMainWindowClass[] = "Zibel";
 constexpr int kFooterLabelId = 8000;
 constexpr COLORREF kFooterColour = RGB(212, 208, 200);
@@ -15,8 +17,8 @@ extern HWND headerPanelHandle;
 extern HBRUSH footerBrush;
 
 // Private scroll requests understood by the board (WM_VSCROLL wParam).
-constexpr WPARAM kScrollDownRequest = 500;
-constexpr WPARAM kScrollUpRequest = 501;
+constexpr WPARAM kScrollDownRequest = kScrollWheelDown;
+constexpr WPARAM kScrollUpRequest = kScrollWheelUp;
 
 // Registers the class "Zibel" for the module. On failure it tells the user in a message box and
 // returns false; the program then ends.

@@ -92,6 +92,9 @@ LRESULT CALLBACK answerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM
             break;
         }
         break;
+    case WM_MOUSEWHEEL:
+        // A single-line edit would keep the turn to itself; the board scrolls instead.
+        return SendMessageA(board, WM_MOUSEWHEEL, wParam, lParam);
     case WM_CHAR:
         if (wParam == 0 || wParam == '\t' || wParam == '\r')
             return 0;

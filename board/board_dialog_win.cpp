@@ -135,8 +135,11 @@ INT_PTR CALLBACK boardDialogProc(HWND board, UINT message, WPARAM wParam, LPARAM
         handleScrollRequest(board, SB_VERT, LOWORD(wParam));
         return 0;
     case WM_MOUSEWHEEL:
+        // Handled here: left to the default handling, the turn would also climb to the main
+        // window, which forwards wheel turns to the board a second time.
         postWheelScroll(board, wParam);
-        return 0;
+        SetWindowLongPtrA(board, DWLP_MSGRESULT, 0);
+        return TRUE;
     case WM_COMMAND:
         // Play and stop buttons of audio and video cells come with the media cells.
         return 0;

@@ -144,6 +144,10 @@ TEST_F(TallBoard, WheelMovesFiftyPixelsForOneNotchOnly)
         previous = row.want;
         EXPECT_EQ(GetScrollPos(host.board, SB_VERT), row.want) << "delta " << row.delta;
     }
+    // A turn over a focused answer field reaches the board through the field's parent chain.
+    SendMessageA(host.field(1), WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
+    pumpMessages();
+    EXPECT_EQ(GetScrollPos(host.board, SB_VERT), 50);
 }
 
 TEST_F(TallBoard, EnlargingUntilTheContentFitsBringsItBack)

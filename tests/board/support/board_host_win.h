@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/board_dialog_win.h"
+#include "board/board_scroll_win.h"
 #include "content/quiz_state.h"
 #include "tests/support/scratch_folder.h"
 
@@ -143,8 +144,14 @@ inline std::string readFileBytes(const std::string& path)
     return bytes;
 }
 
+// Like the main window, the host hands wheel turns that reach it to the board.
 inline LRESULT CALLBACK boardHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_MOUSEWHEEL) {
+        if (quizState != nullptr && quizState->boardWindow != nullptr)
+            postWheelScroll(quizState->boardWindow, wParam);
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
