@@ -400,24 +400,40 @@ bool readHuffmanBlock(Inflater& z) {
       const uint32_t* litLen = z.litLen;
       const uint32_t* dist = z.dist;
       bool ended = false, failed = false;
+      // Branchless refill: load 8 bytes, keep whole bytes up to 56..63 valid bits, and move on by
+      // as many bytes as were kept (the rest of the load lies above bitsleft, see BitReader).
+      // Refilling right after a refill moves nothing, so the extra one here costs no input.
+      bitbuf |= load64(in) << bitsleft;
+      in += (63 - bitsleft) >> 3;
+      bitsleft |= 56;
+      // The main-table entry of the next symbol is looked up before each refill (a refill leaves
+      // the low bits as they are), so that the table load overlaps the refill. Every such lookup
+      // has at least kLitLenBits valid bits under it.
+      uint32_t e = litLen[lowBits(bitbuf, kLitLenBits)];
       do {
-        // Branchless refill: load 8 bytes, keep whole bytes up to 56..63 valid bits, and move on
-        // by as many bytes as were kept (the rest of the load lies above bitsleft, see BitReader).
         bitbuf |= load64(in) << bitsleft;
         in += (63 - bitsleft) >> 3;
         bitsleft |= 56;
-        uint64_t saved;
-        uint32_t e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
+        if (e & kSubtable) {
+          bitbuf >>= kLitLenBits;
+          bitsleft -= kLitLenBits;
+          e = litLen[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
+        }
+        uint64_t saved = bitbuf;
+        bitbuf >>= e & 0xFF;
+        bitsleft -= e & 0xFF;
         if (e & kLiteral) {
           *out++ = uint8_t(e >> 16);
           // A literal takes at most 15 bits and a length code with its extra bits 20, so the
-          // 56 bits of a refill cover two more symbols after a literal.
+          // 56 bits of a refill cover two more symbols after a literal, and three literals
+          // leave at least 11 bits for the next lookup.
           e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
           if (e & kLiteral) {
             *out++ = uint8_t(e >> 16);
             e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
             if (e & kLiteral) {
               *out++ = uint8_t(e >> 16);
+              e = litLen[lowBits(bitbuf, kLitLenBits)];
               continue;
             }
           }
@@ -439,6 +455,7 @@ bool readHuffmanBlock(Inflater& z) {
         }
         copyMatchFast(out, distance, length);
         out += length;
+        e = litLen[lowBits(bitbuf, kLitLenBits)];
       } while (in <= inLimit && out <= outLimit);
       br.bitbuf = bitbuf;
       br.bitsleft = bitsleft;

@@ -43,6 +43,8 @@ def main():
         "box.img": (["-size", "260x260", "xc:#208040"], tmp + "/box.gif"),
         # Blue 0xA5 is stored as 0x5A: the pixel only comes out right if the bytes are restored.
         "colour.img": (["-size", "4x4", "xc:#FF00A5", "-type", "TrueColor"], "BMP3:" + tmp + "/colour.bmp"),
+        # OLE reads an icon as an icon picture, whose handle CopyImage cannot copy as a bitmap.
+        "icon.img": (["-size", "16x16", "xc:#102030"], tmp + "/icon.ico"),
     }
     for name, (args, path) in sources.items():
         magick(args, path)

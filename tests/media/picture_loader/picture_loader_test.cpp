@@ -109,6 +109,18 @@ TEST(PictureLoader, BrokenPngPicturesAreReported) {
   }
 }
 
+TEST(PictureLoader, APictureThatIsNoBitmapIsReported) {
+  MessageBoxCatcher catcher;
+  EXPECT_EQ(loadPicture(self(), 412, 260, 260), nullptr);
+  ASSERT_EQ(catcher.boxes().size(), 1u);
+  const CaughtMessageBox& box = catcher.boxes()[0];
+  EXPECT_EQ(box.caption, "Information");
+  EXPECT_EQ(box.text.rfind("CopyImage plante avec l'erreur : ", 0), 0u) << box.text;
+  EXPECT_EQ(box.text.back(), '\n');  // the system error code, then a line end
+  EXPECT_EQ(box.icon, UINT(MB_ICONINFORMATION));
+  EXPECT_EQ(box.owner, nullptr);
+}
+
 TEST(PngLoaderWin, ResourceErrorsAndOrder) {
   struct Case {
     int id;
