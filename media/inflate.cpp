@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 // A table-driven inflater in two gears. The fast loop runs while at least kFastIn bytes remain in
 // the current input piece and kFastOut bytes of room remain in the output: there, refills are a
@@ -474,7 +475,8 @@ bool readHuffmanBlock(Inflater& z) {
 }  // namespace
 
 bool inflateZlib(const InflateSource& source, uint8_t* out, size_t outSize) {
-  std::unique_ptr<Inflater> z(new Inflater);
+  std::unique_ptr<Inflater> z(new (std::nothrow) Inflater);
+  if (!z) return false;
   z->br.source = &source;
   z->br.in = source.data;
   z->br.inEnd = source.data + source.size;
