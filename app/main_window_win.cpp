@@ -95,8 +95,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_CLOSE:
         // The close button saves without asking and ends the loop; the window itself stays.
-        if (quizState != nullptr)
-            saveProgress(quizState);
+        // When the answers cannot be saved, the user may keep the window open rather than lose them.
+        if (quizState != nullptr && !saveProgressBeforeClosing(quizState))
+            return 0;
         endRun();
         return 0;
     case WM_DESTROY:

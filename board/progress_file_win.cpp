@@ -7,6 +7,8 @@ namespace {
 constexpr int kFirstAnswerField = 4000;
 const char kSaveFailedText[] =
     "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9" "es dans le fichier %s.";
+const char kCloseAnywayText[] =
+    "\n\nFermer quand m\xEAme ? Les r\xE9ponses tap\xE9" "es seront perdues.";
 
 bool writeWholeFile(const char* name, const std::string& bytes)
 {
@@ -68,16 +70,34 @@ bool writeProgressFile(QuizState* state)
     return true;
 }
 
-void saveProgress(QuizState* state)
+namespace {
+
+// Tells the user that the answers were not saved; `question` is added to the text when given.
+int reportSaveFailure(QuizState* state, const char* question, UINT buttons)
 {
-    if (writeProgressFile(state))
-        return;
     char name[MAX_PATH];
     progressFileName(name);
-    char text[sizeof kSaveFailedText + MAX_PATH];
+    char text[sizeof kSaveFailedText + sizeof kCloseAnywayText + MAX_PATH];
     wsprintfA(text, kSaveFailedText, name);
+    if (question != nullptr)
+        lstrcatA(text, question);
     HWND owner = state->boardWindow != nullptr ? GetAncestor(state->boardWindow, GA_ROOT) : nullptr;
-    MessageBoxA(owner, text, "Zibel", MB_OK | MB_ICONWARNING);
+    return MessageBoxA(owner, text, "Zibel", buttons | MB_ICONWARNING);
+}
+
+}  // namespace
+
+void saveProgress(QuizState* state)
+{
+    if (!writeProgressFile(state))
+        reportSaveFailure(state, nullptr, MB_OK);
+}
+
+bool saveProgressBeforeClosing(QuizState* state)
+{
+    if (writeProgressFile(state))
+        return true;
+    return reportSaveFailure(state, kCloseAnywayText, MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 void openProgressFile(ProgressFileView* progress)

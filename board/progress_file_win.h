@@ -14,6 +14,11 @@ void progressFileName(char* buffer);
 // the previous answers. When the file cannot be written the user is told so in a message box.
 void saveProgress(QuizState* state);
 
+// The save made when the window closes. When the file cannot be written the user chooses in a
+// message box between closing anyway (the typed answers are lost) and staying, which is the
+// default button; false means stay.
+bool saveProgressBeforeClosing(QuizState* state);
+
 // The same without the message box; false when the file could not be written.
 bool writeProgressFile(QuizState* state);
 

@@ -278,6 +278,27 @@ TEST_F(MainWindow, CloseSavesTheTypedAnswersFirst)
     EXPECT_EQ(std::string(bytes, read), "r\xE9ponse\r\n");
 }
 
+TEST_F(MainWindow, CloseThatCannotSaveAsksBeforeLosingTheAnswers)
+{
+    CreateWindowExA(0, "Edit", "typed", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, boardHandle,
+                    reinterpret_cast<HMENU>(4001), instance(), nullptr);
+    quizState->questionCount = 1;
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA("Z:\\proc"));   // takes no files
+    drainMessages();
+    MessageBoxCatcher catcher;
+    EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
+    SetCurrentDirectoryA(previous);
+    ASSERT_EQ(catcher.boxes().size(), 1u);
+    EXPECT_EQ(catcher.boxes()[0].caption, "Zibel");
+    EXPECT_EQ(catcher.boxes()[0].buttons, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(catcher.boxes()[0].closedWith, IDNO) << "staying is the default";
+    EXPECT_TRUE(IsWindow(boardHandle)) << "the answers stay on screen";
+    MSG message = {};
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
 TEST_F(MainWindow, CloseAnswersZeroAndPostsTheQuitMessage)
 {
     drainMessages();
