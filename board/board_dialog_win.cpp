@@ -1,6 +1,5 @@
 #include "board/board_dialog_win.h"
 
-#include "board/answer_field_win.h"
 #include "board/board_scroll_win.h"
 #include "board/grid_cells_win.h"
 #include "board/text_rows_win.h"
