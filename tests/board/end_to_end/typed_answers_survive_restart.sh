@@ -43,7 +43,7 @@ start_quiz() {
     sleep 0.2
   done
   [ -n "$window" ] || fail "no quiz window"
-  sleep 1.5   # the board takes the focus once it is shown
+  sleep 3   # the board takes the focus once it is shown
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
