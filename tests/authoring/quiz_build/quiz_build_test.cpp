@@ -401,6 +401,30 @@ TEST_F(QuizBuild, DefaultOutputIsNamedAfterTheQuiz)
     EXPECT_TRUE(std::filesystem::exists(file("maths.exe")));
 }
 
+// The examples the README builds: each one builds cleanly and comes back whole from extract.
+TEST_F(QuizBuild, ExamplesBuildWithoutWarningsAndRoundTrip)
+{
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ZIBEL_EXAMPLES)) {
+        const std::filesystem::path source = entry.path() / "quiz.toml";
+        if (!std::filesystem::exists(source))
+            continue;
+        ++examples;
+        const std::string name = entry.path().filename().string();
+        CommandRun run = runCommand(runBuildCommand, {source.string(), "-o", file(name + ".exe"),
+                                                      "--player", file("player.exe")});
+        EXPECT_EQ(run.status, 0) << name << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << name;
+        run = runCommand(runExtractCommand, {file(name + ".exe"), "-o", file(name)});
+        ASSERT_EQ(run.status, 0) << name << "\n" << run.err;
+        run = runCommand(runBuildCommand, {file(name + "/quiz.toml"), "-o", file(name + "-again.exe"),
+                                           "--player", file("player.exe")});
+        EXPECT_EQ(run.status, 0) << name << "\n" << run.err;
+        EXPECT_EQ(read(name + "-again.exe"), read(name + ".exe")) << name;
+    }
+    EXPECT_GE(examples, 3);
+}
+
 TEST_F(QuizBuild, EveryCommandAnswersHelp)
 {
     for (auto command : {runBuildCommand, runExtractCommand, runInfoCommand}) {
