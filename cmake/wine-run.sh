@@ -33,30 +33,13 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
 ) 9>"$WINEPREFIX.lock"
 
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 190); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; break; fi
-    xvfb_pid=""
-  done
-  [ -n "${DISPLAY:-}" ] || { echo "wine-run.sh: could not start Xvfb" >&2; exit 2; }
-fi
+# shellcheck source=../tools/display.sh
+. "$(dirname "$0")/../tools/display.sh"
+zibel_start_display || exit 2
 
 wine "$@"
 rc=$?
 
-if [ -n "$xvfb_pid" ]; then
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-fi
+# Only a display started here is stopped here, together with the prefix's wineserver.
+[ -n "$zibel_xvfb_pid" ] && zibel_stop_display
 exit $rc

@@ -21,6 +21,7 @@ zibel_start_display() {
 }
 zibel_stop_display() {
   WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}" wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}" wineserver -w >/dev/null 2>&1 || true
   if [ -n "$zibel_xvfb_pid" ]; then
     kill "$zibel_xvfb_pid" 2>/dev/null || true
     wait "$zibel_xvfb_pid" 2>/dev/null || true
