@@ -21,8 +21,12 @@ namespace {
 //              the subtable's width
 //   bits 12-15 kind flags below
 //   bits 16-31 literal byte, length or distance base, precode symbol, or subtable start
+// A main-table entry of the literal/length table can also hold two literals whose codes fit in
+// the table's width together: kLiteralPair is set, bits 16-23 and 24-31 hold the two bytes, bits
+// 0-7 both code lengths and bits 8-11 the first one's.
 constexpr uint32_t kLiteral = 0x1000;
 constexpr uint32_t kEndOfBlock = 0x2000;
+constexpr uint32_t kLiteralPair = 0x2000;  // only with kLiteral, so never taken for kEndOfBlock
 constexpr uint32_t kSubtable = 0x4000;
 constexpr uint32_t kInvalid = 0x8000;  // a code that no valid stream uses
 
@@ -76,9 +80,10 @@ unsigned reverseBits(unsigned code, unsigned length) {
 
 // Builds a decoding table for the canonical code given by lens[0, count). Codes longer than
 // mainBits go to subtables behind the main table. Returns false for an over-subscribed code.
-// An incomplete code is accepted: the patterns it leaves free decode as kInvalid.
+// An incomplete code is accepted: the patterns it leaves free decode as kInvalid. With
+// pairLiterals, main-table literals that leave room for a second literal code are paired.
 bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigned count,
-                uint32_t (*symbolEntry)(unsigned)) {
+                uint32_t (*symbolEntry)(unsigned), bool pairLiterals = false) {
   unsigned lengthCount[kMaxCodeLength + 1] = {};
   for (unsigned s = 0; s < count; ++s) lengthCount[lens[s]]++;
   lengthCount[0] = 0;
@@ -121,6 +126,21 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
     uint32_t entry = base + (rest << 8) + rest;
     for (unsigned i = rev >> mainBits; i < (1u << subBits); i += 1u << rest) table[start + i] = entry;
   }
+  if (pairLiterals) {
+    // The bits after a first literal of length len1 index the table at i >> len1; that entry is
+    // right for the second code if the second code fits in what is left of the width. Entries
+    // already paired still carry their first literal and its length in bits 16-23 and 8-11.
+    for (unsigned i = 0; i < mainSize; ++i) {
+      uint32_t e = table[i];
+      if (!(e & kLiteral)) continue;
+      unsigned len1 = (e >> 8) & 0xF;
+      uint32_t next = table[i >> len1];
+      unsigned len2 = (next >> 8) & 0xF;
+      if (!(next & kLiteral) || len1 + len2 > mainBits) continue;
+      table[i] = (e & 0x00FF0000u) | ((next & 0x00FF0000u) << 8) | kLiteral | kLiteralPair |
+                 (len1 << 8) | (len1 + len2);
+    }
+  }
   return true;
 }
 
@@ -142,7 +162,7 @@ struct BitReader {
 };
 
 constexpr size_t kFastIn = 16;              // two branchless refills of at most 7 bytes, plus the load
-constexpr size_t kFastOut = 3 + 258 + 8;    // literals and a match of 258, copied 8 bytes at a time
+constexpr size_t kFastOut = 6 + 258 + 8;    // literals and a match of 258, copied 8 bytes at a time
 
 inline uint64_t load64(const uint8_t* p) {
   uint64_t v;
@@ -153,6 +173,13 @@ inline uint64_t load64(const uint8_t* p) {
   return v;
 }
 inline void store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// Writes the one or two literals of an entry; always stores two bytes (the fast loop has room).
+inline void putLiterals(uint8_t*& out, uint32_t e) {
+  out[0] = uint8_t(e >> 16);
+  out[1] = uint8_t(e >> 24);
+  out += 1 + ((e & kLiteralPair) != 0);
+}
 
 inline uint64_t lowBits(uint64_t v, unsigned n) { return v & ((uint64_t(1) << n) - 1); }
 
@@ -342,7 +369,7 @@ bool readDynamicHeader(Inflater& z) {
     i += repeat;
   }
   if (lens[256] == 0) return false;  // a block must be able to end
-  return buildTable(z.litLen, kLitLenBits, lens, litCount, litLenSymbolEntry) &&
+  return buildTable(z.litLen, kLitLenBits, lens, litCount, litLenSymbolEntry, true) &&
          buildTable(z.dist, kDistBits, lens + litCount, distCount, distSymbolEntry);
 }
 
@@ -352,7 +379,7 @@ void buildFixedTables(Inflater& z) {
   std::memset(lens + 144, 9, 112);
   std::memset(lens + 256, 7, 24);
   std::memset(lens + 280, 8, 8);
-  buildTable(z.litLen, kLitLenBits, lens, kLitLenSymbols, litLenSymbolEntry);
+  buildTable(z.litLen, kLitLenBits, lens, kLitLenSymbols, litLenSymbolEntry, true);
   uint8_t distLens[kDistSymbols];
   std::memset(distLens, 5, kDistSymbols);
   buildTable(z.dist, kDistBits, distLens, kDistSymbols, distSymbolEntry);
@@ -367,8 +394,11 @@ Step carefulSymbol(Inflater& z) {
   uint64_t saved;
   uint32_t e = lookup(br, z.litLen, kLitLenBits, &saved);
   if (e & kLiteral) {
-    if (z.out == z.outEnd) return Step::Fail;
-    *z.out++ = uint8_t(e >> 16);
+    size_t bytes = (e & kLiteralPair) ? 2 : 1;
+    if (size_t(z.outEnd - z.out) < bytes) return Step::Fail;
+    z.out[0] = uint8_t(e >> 16);
+    if (bytes == 2) z.out[1] = uint8_t(e >> 24);
+    z.out += bytes;
     return Step::Continue;
   }
   if (e & kEndOfBlock) return Step::EndOfBlock;
@@ -424,16 +454,16 @@ bool readHuffmanBlock(Inflater& z) {
         bitbuf >>= e & 0xFF;
         bitsleft -= e & 0xFF;
         if (e & kLiteral) {
-          *out++ = uint8_t(e >> 16);
+          putLiterals(out, e);
           // A literal takes at most 15 bits and a length code with its extra bits 20, so the
           // 56 bits of a refill cover two more symbols after a literal, and three literals
           // leave at least 11 bits for the next lookup.
           e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
           if (e & kLiteral) {
-            *out++ = uint8_t(e >> 16);
+            putLiterals(out, e);
             e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
             if (e & kLiteral) {
-              *out++ = uint8_t(e >> 16);
+              putLiterals(out, e);
               e = litLen[lowBits(bitbuf, kLitLenBits)];
               continue;
             }
