@@ -128,17 +128,18 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
   }
   if (pairLiterals) {
     // The bits after a first literal of length len1 index the table at i >> len1; that entry is
-    // right for the second code if the second code fits in what is left of the width. Entries
-    // already paired still carry their first literal and its length in bits 16-23 and 8-11.
-    for (unsigned i = 0; i < mainSize; ++i) {
+    // right for the second code if the second code fits in what is left of the width. Going
+    // down, every entry read (at i >> len1 <= i) is still unpaired, so no load waits on a store
+    // of this loop; and there are no branches, as which entries pair is unpredictable.
+    for (unsigned i = mainSize; i-- > 0;) {
       uint32_t e = table[i];
-      if (!(e & kLiteral)) continue;
       unsigned len1 = (e >> 8) & 0xF;
       uint32_t next = table[i >> len1];
       unsigned len2 = (next >> 8) & 0xF;
-      if (!(next & kLiteral) || len1 + len2 > mainBits) continue;
-      table[i] = (e & 0x00FF0000u) | ((next & 0x00FF0000u) << 8) | kLiteral | kLiteralPair |
-                 (len1 << 8) | (len1 + len2);
+      uint32_t paired = (e & 0x00FF0000u) | ((next & 0x00FF0000u) << 8) | kLiteral | kLiteralPair |
+                        (len1 << 8) | (len1 + len2);
+      bool pairs = (e & next & kLiteral) != 0 && len1 + len2 <= mainBits;
+      table[i] = pairs ? paired : e;
     }
   }
   return true;
