@@ -12,9 +12,11 @@
 // Adam7-interlaced RGB version, and a 260 x 260 picture, the size the player shows.
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <spng.h>
 #include <stb/stb_image.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "media/inflate.h"
 #include "media/png_decoder.h"
 
 namespace {
@@ -230,6 +233,53 @@ void stb(benchmark::State& state, const std::string& name) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dib));
 }
 
+// The inflate step alone, on a picture's IDAT data joined into one zlib stream, against zlib and
+// libdeflate. Counted in bytes of inflated scanlines.
+Bytes joinedIdat(const Bytes& png) {
+  Bytes stream;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    size_t length = size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) stream.insert(stream.end(), &png[at + 8], &png[at + 8 + length]);
+    at += 12 + length;
+  }
+  return stream;
+}
+
+size_t scanlineBytes(const Bytes& png) {
+  PngLoader loader;
+  loadPngBytes(&loader, png.data(), png.size());
+  decode(&loader);
+  size_t size = loader.scanlineSize;
+  cleanup(&loader);
+  return size;
+}
+
+enum class Inflater { Zibel, Zlib, Libdeflate };
+
+void inflateOnly(benchmark::State& state, const std::string& name, Inflater which) {
+  const Bytes& png = file(name);
+  Bytes stream = joinedIdat(png);
+  Bytes out(scanlineBytes(png));
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  for (auto _ : state) {
+    bool ok = false;
+    if (which == Inflater::Zibel) {
+      InflateSource source{stream.data(), stream.size(), nullptr, nullptr};
+      ok = inflateZlib(source, out.data(), out.size());
+    } else if (which == Inflater::Zlib) {
+      uLongf size = uLongf(out.size());
+      ok = uncompress(out.data(), &size, stream.data(), uLong(stream.size())) == Z_OK;
+    } else {
+      ok = libdeflate_zlib_decompress(d, stream.data(), stream.size(), out.data(), out.size(), nullptr) ==
+           LIBDEFLATE_SUCCESS;
+    }
+    if (!ok) state.SkipWithError("inflate failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  libdeflate_free_decompressor(d);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+}
+
 // One row of four per picture, side by side in the output.
 const bool registered = [] {
   for (auto& [name, pic] : pictures()) {
@@ -238,6 +288,12 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(("png/" + name + "/libpng").c_str(), libpng, name)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("png/" + name + "/spng").c_str(), spng, name)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("png/" + name + "/stb_image").c_str(), stb, name)->Unit(benchmark::kMillisecond);
+  }
+  for (const char* name : {"photo_rgb8", "palette8"}) {
+    std::string base = std::string("inflate/") + name;
+    benchmark::RegisterBenchmark((base + "/zibel").c_str(), inflateOnly, name, Inflater::Zibel)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((base + "/zlib").c_str(), inflateOnly, name, Inflater::Zlib)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((base + "/libdeflate").c_str(), inflateOnly, name, Inflater::Libdeflate)->Unit(benchmark::kMillisecond);
   }
   return true;
 }();

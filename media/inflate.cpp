@@ -163,7 +163,7 @@ struct BitReader {
 };
 
 constexpr size_t kFastIn = 16;              // two branchless refills of at most 7 bytes, plus the load
-constexpr size_t kFastOut = 6 + 258 + 8;    // literals and a match of 258, copied 8 bytes at a time
+constexpr size_t kFastOut = 6 + 258 + 24;   // literals and a match of 258 with its overrun
 
 inline uint64_t load64(const uint8_t* p) {
   uint64_t v;
@@ -246,24 +246,30 @@ inline unsigned extraValue(uint32_t e, uint64_t saved) {
   return (e >> 16) + unsigned(lowBits(saved, e & 0xFF) >> ((e >> 8) & 0xF));
 }
 
-// Copies a match of length bytes from dist bytes back, up to 7 bytes past its end.
+// Copies a match of length bytes from dist bytes back, writing up to 21 bytes past its end.
 inline void copyMatchFast(uint8_t* out, unsigned dist, unsigned length) {
   uint8_t* end = out + length;
   const uint8_t* src = out - dist;
   if (dist >= 8) {
-    do {
+    // Most matches are short: three words cover up to 24 bytes without a loop branch.
+    store64(out, load64(src));
+    store64(out + 8, load64(src + 8));
+    store64(out + 16, load64(src + 16));
+    for (out += 24, src += 24; out < end; out += 16, src += 16) {
       store64(out, load64(src));
-      out += 8;
-      src += 8;
-    } while (out < end);
+      store64(out + 8, load64(src + 8));
+    }
     return;
   }
   if (dist == 1) {
     uint64_t v = 0x0101010101010101ull * *src;
-    do {
+    store64(out, v);
+    store64(out + 8, v);
+    store64(out + 16, v);
+    for (out += 24; out < end; out += 16) {
       store64(out, v);
-      out += 8;
-    } while (out < end);
+      store64(out + 8, v);
+    }
     return;
   }
   // The output repeats with period dist, hence also with a multiple of dist of at least 8: write
