@@ -174,6 +174,8 @@ inline uint64_t load64(const uint8_t* p) {
   return v;
 }
 inline void store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+// Eight bytes moved as they are, whatever the byte order.
+inline void copy8(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, 8); }
 
 // Writes the one or two literals of an entry; always stores two bytes (the fast loop has room).
 inline void putLiterals(uint8_t*& out, uint32_t e) {
@@ -252,12 +254,12 @@ inline void copyMatchFast(uint8_t* out, unsigned dist, unsigned length) {
   const uint8_t* src = out - dist;
   if (dist >= 8) {
     // Most matches are short: three words cover up to 24 bytes without a loop branch.
-    store64(out, load64(src));
-    store64(out + 8, load64(src + 8));
-    store64(out + 16, load64(src + 16));
+    copy8(out, src);
+    copy8(out + 8, src + 8);
+    copy8(out + 16, src + 16);
     for (out += 24, src += 24; out < end; out += 16, src += 16) {
-      store64(out, load64(src));
-      store64(out + 8, load64(src + 8));
+      copy8(out, src);
+      copy8(out + 8, src + 8);
     }
     return;
   }
@@ -280,7 +282,7 @@ inline void copyMatchFast(uint8_t* out, unsigned dist, unsigned length) {
   out += head;
   src = out - period;
   while (out < end) {
-    store64(out, load64(src));
+    copy8(out, src);
     out += 8;
     src += 8;
   }
