@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev python3 python3-pefile
   clang-14 libclang-rt-14-dev
   xdotool imagemagick
-  libbenchmark-dev libpng-dev libspng-dev libstb-dev zlib1g-dev libdeflate-dev
+  libbenchmark-dev libpng-dev libspng-dev libstb-dev zlib1g-dev libdeflate-dev pkg-config
 )
 missing=()
 for p in "${packages[@]}"; do
