@@ -626,6 +626,8 @@ bool writeResources(const std::vector<unsigned char>& exe, const std::vector<Res
         const Section& last = layout.sections.back();
         replaceLast = std::equal(last.name, last.name + 8, kResourceSectionName) &&
                       layout.resourceRva == last.virtualAddress && last.rawSize != 0 &&
+                      last.rawPointer >= layout.sizeOfHeaders &&
+                      last.rawPointer >= layout.sectionTable + kSectionHeaderSize * count &&
                       std::uint64_t{last.rawPointer} + last.rawSize == exe.size();
         for (std::size_t i = 0; replaceLast && i + 1 < count; ++i) {
             const Section& s = layout.sections[i];

@@ -19,11 +19,16 @@ for seeds in "$@"; do
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work/corpus/" 2>/dev/null || true
 done
 cd "$work"
+log="$artifacts/$(basename "$fuzzer").log"
 "$fuzzer" -max_total_time="${ZIBEL_FUZZ_SECONDS:-20}" -print_final_stats=0 -rss_limit_mb=2048 \
-  -artifact_prefix="$artifacts/$(basename "$fuzzer")-" corpus 2>&1 | tail -n 5
-status=${PIPESTATUS[0]}
+  -artifact_prefix="$artifacts/$(basename "$fuzzer")-" corpus >"$log" 2>&1
+status=$?
 if [ "$status" -ne 0 ]; then
-  echo "fuzzer failed; crashing inputs:" >&2
-  ls "$artifacts"/ >&2 || true
+  # The sanitizer's report and the crashing input's name, for the CI log.
+  grep -v '^INFO:\|^#[0-9]' "$log" | tail -n 80 >&2
+  echo "fuzzer failed; kept in $artifacts:" >&2
+  ls "$artifacts" >&2 || true
+else
+  tail -n 3 "$log"
 fi
 exit "$status"

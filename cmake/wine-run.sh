@@ -12,6 +12,13 @@
 set -u
 [ $# -ge 1 ] || { echo "usage: wine-run.sh PROGRAM.exe [ARGS...]" >&2; exit 2; }
 
+# Wine maps Windows file names to Unix ones through the locale's character set: without a UTF-8
+# locale, names with accents cannot be opened.
+case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+  *UTF-8* | *utf8* | *UTF8* | *utf-8*) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
+
 export WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
