@@ -16,6 +16,12 @@ function(zibel_add_gtest name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  # Under Wine every test may show a window or a message box, and a window that takes the
+  # keyboard focus breaks another test's focus and key checks: Windows tests share the display one
+  # at a time (tools/test.sh keeps the wineserver running, so each start is cheap).
+  if(NOT T_RESOURCE_LOCK AND CMAKE_CROSSCOMPILING_EMULATOR)
+    set(T_RESOURCE_LOCK display)
+  endif()
   if(T_RESOURCE_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()

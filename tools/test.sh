@@ -20,6 +20,13 @@ for preset in native native-asan windows; do
   if ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset/build.log" 2>&1; then
     tail -n 60 "build/$preset/build.log"; echo "build failed: $preset"; status=1; failed=$((failed + 1)); continue
   fi
+  if [ "$preset" = windows ]; then
+    # Make the prefix once, then keep its wineserver up for the whole run: the Windows tests run
+    # one after another, and each would otherwise pay for a fresh server.
+    bash cmake/wine-run.sh cmd.exe /c exit 0 >/dev/null 2>&1
+    WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}" wineserver -w >/dev/null 2>&1
+    WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}" wineserver -p >/dev/null 2>&1 &
+  fi
   ctest --preset "$preset" -j "$jobs" 2>&1 | tee "build/$preset/ctest.log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "build/$preset/ctest.log" | tail -n 1)
