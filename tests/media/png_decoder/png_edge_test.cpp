@@ -9,8 +9,8 @@
 namespace {
 
 
-PngSpec rgb3x3(bool interlaced) {
-  PngSpec s{3, 3, 2, 8, interlaced, {}, {}};
+PngPicture rgb3x3(bool interlaced) {
+  PngPicture s{3, 3, 2, 8, interlaced, {}, {}};
   for (uint8_t y = 0; y < 3; ++y) {
     std::vector<uint8_t> row(9);
     for (uint8_t x = 0; x < 3; ++x) {
@@ -80,8 +80,8 @@ TEST(PngEdges, ConversionsToTheDib) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PngSpec spec{c.width, 1, c.colorType, c.depth, false, {c.row}, c.palette};
-    DibResult r = decodeToDib(encodePng(spec));
+    PngPicture picture{c.width, 1, c.colorType, c.depth, false, {c.row}, c.palette};
+    DibResult r = decodeToDib(encodePng(picture));
     ASSERT_EQ(r.stage, "") << std::hex << r.error;
     EXPECT_EQ(r.format.bitsPerPixel, c.dibBits);
     EXPECT_EQ(r.bits, c.dibRow);
@@ -112,8 +112,8 @@ TEST(PngEdges, ColourTables) {
 }
 
 TEST(PngEdges, AncillaryChunksAreIgnoredAndUnknownCriticalOnesRefused) {
-  PngSpec plain = rgb3x3(false);
-  PngSpec extras = plain;
+  PngPicture plain = rgb3x3(false);
+  PngPicture extras = plain;
   extras.withText = extras.withTransparency = true;
   std::vector<uint8_t> withExtras = encodePng(extras);
   ASSERT_NE(withExtras, encodePng(plain));
@@ -201,8 +201,8 @@ TEST(PngEdges, DamagedOrHostilePictures) {
 }
 
 TEST(PngEdges, EveryTruncationFailsUntilTheImageDataIsComplete) {
-  PngSpec spec = rgb3x3(false);
-  std::vector<uint8_t> file = encodePng(spec);
+  PngPicture picture = rgb3x3(false);
+  std::vector<uint8_t> file = encodePng(picture);
   DibResult whole = decodeToDib(file);
   ASSERT_EQ(whole.stage, "");
   size_t iend = file.size() - 12;  // IEND is last and empty

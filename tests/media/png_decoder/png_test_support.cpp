@@ -115,7 +115,7 @@ bool decodeWithLibpng(const std::vector<uint8_t>& file, Reference* out) {
   return true;
 }
 
-std::vector<uint8_t> encodePng(const PngSpec& spec) {
+std::vector<uint8_t> encodePng(const PngPicture& picture) {
   std::vector<uint8_t> file;
   png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(p);
@@ -124,16 +124,16 @@ std::vector<uint8_t> encodePng(const PngSpec& spec) {
     return {};
   }
   png_set_write_fn(p, &file, writeToMemory, flushNothing);
-  png_set_IHDR(p, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(p, info, picture.width, picture.height, picture.bitDepth, picture.colorType,
+               picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-    palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+  for (size_t i = 0; i + 2 < picture.palette.size(); i += 3)
+    palette.push_back({picture.palette[i], picture.palette[i + 1], picture.palette[i + 2]});
   if (!palette.empty()) png_set_PLTE(p, info, palette.data(), int(palette.size()));
   png_text text{};
   char key[] = "Comment", value[] = "a text chunk the decoder skips";
-  if (spec.withText) {
+  if (picture.withText) {
     text.compression = PNG_TEXT_COMPRESSION_NONE;
     text.key = key;
     text.text = value;
@@ -141,10 +141,10 @@ std::vector<uint8_t> encodePng(const PngSpec& spec) {
   }
   png_byte alphas[1] = {0};
   png_color_16 transparent{};
-  if (spec.withTransparency) png_set_tRNS(p, info, alphas, 1, &transparent);
+  if (picture.withTransparency) png_set_tRNS(p, info, alphas, 1, &transparent);
   png_write_info(p, info);
   std::vector<png_bytep> rows;
-  for (auto& r : spec.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+  for (auto& r : picture.rows) rows.push_back(const_cast<png_bytep>(r.data()));
   png_write_image(p, rows.data());
   png_write_end(p, info);
   png_destroy_write_struct(&p, &info);

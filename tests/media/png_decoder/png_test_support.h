@@ -33,7 +33,7 @@ struct Reference {
 bool decodeWithLibpng(const std::vector<uint8_t>& file, Reference* out);
 
 // Writes a PNG with libpng: rows hold samples packed as PNG stores them (no filter bytes).
-struct PngSpec {
+struct PngPicture {
   uint32_t width, height;
   int colorType, bitDepth;
   bool interlaced = false;
@@ -42,7 +42,7 @@ struct PngSpec {
   bool withText = false;
   bool withTransparency = false;
 };
-std::vector<uint8_t> encodePng(const PngSpec& spec);
+std::vector<uint8_t> encodePng(const PngPicture& picture);
 
 // A PNG put together by hand: signature, the given IHDR fields, then the chunks as given, each
 // {type, data}, with zero CRCs (the decoder does not check them). zlibOf compresses bytes.
