@@ -23,9 +23,12 @@ for preset in native native-asan windows; do
   if [ "$preset" = windows ]; then
     # Make the prefix once, then keep its wineserver up for the whole run: the Windows tests run
     # one after another, and each would otherwise pay for a fresh server.
+    # The second start brings up the prefix's services under the kept server, with their output
+    # going nowhere: services started by a test would hold its output open and stall CTest.
     bash cmake/wine-run.sh cmd.exe /c exit 0 >/dev/null 2>&1
     WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}" wineserver -w >/dev/null 2>&1
     WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}" wineserver -p >/dev/null 2>&1 &
+    bash cmake/wine-run.sh cmd.exe /c exit 0 >/dev/null 2>&1 </dev/null
   fi
   ctest --preset "$preset" -j "$jobs" 2>&1 | tee "build/$preset/ctest.log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
