@@ -117,9 +117,7 @@ int runBuildCommand(int argc, char** argv)
     if (status >= 0)
         return status;
     const std::string sourcePath = args.positional()[0];
-    std::string output = args.value("-o");
-    if (output.empty())
-        output = args.value("--output");
+    std::string output = args.value("-o", "--output");
     if (output.empty())
         output = defaultOutput(sourcePath);
 

@@ -51,9 +51,7 @@ int runExtractCommand(int argc, char** argv)
     if (status >= 0)
         return status;
     const std::string exePath = args.positional()[0];
-    std::string folder = args.value("-o");
-    if (folder.empty())
-        folder = args.value("--output");
+    std::string folder = args.value("-o", "--output");
     if (folder.empty())
         folder = std::filesystem::path(exePath).replace_extension().string();
 

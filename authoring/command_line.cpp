@@ -47,6 +47,12 @@ std::string CommandLine::value(const std::string& name) const
     return v;
 }
 
+std::string CommandLine::value(const std::string& name, const std::string& otherSpelling) const
+{
+    std::string v = value(name);
+    return v.empty() ? value(otherSpelling) : v;
+}
+
 int answerHelpOrMisuse(const CommandLine& args, const char* command, const char* usage,
                        std::size_t positional, const char* wantPositional)
 {

@@ -14,8 +14,10 @@ public:
     const std::string& error() const { return error_; }
     bool help() const { return help_; }
     bool flag(const std::string& name) const;
-    // The value of an option (by any of its spellings), or "".
+    // The value of an option, or "".
     std::string value(const std::string& name) const;
+    // The value of an option spelt two ways (-o / --output), the first spelling winning, or "".
+    std::string value(const std::string& name, const std::string& otherSpelling) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
 private:
