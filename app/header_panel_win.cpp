@@ -12,7 +12,7 @@ namespace {
 
 // What one panel keeps, in its DWLP_USER slot.
 struct HeaderPanelState {
-    HBRUSH panelBrush;   // (128,128,255): the panel and its labels
+    HBRUSH panelBrush;  // (128,128,255): the panel and its labels
     HFONT linkFont;
 };
 
@@ -24,9 +24,10 @@ HeaderPanelState* panelState(HWND dialog)
 HWND createControl(HWND dialog, const char* className, const char* text, DWORD style, int x, int y,
                    int width, int height, int id, HFONT font, BOOL redraw)
 {
-    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
-                                   height, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleA(nullptr), nullptr);
+    HWND control =
+        CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+                        dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleA(nullptr), nullptr);
     if (font != nullptr)
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
     return control;
@@ -91,7 +92,8 @@ HFONT styleLinkLabel(HWND label)
     RECT client;
     GetClientRect(label, &client);
     const int height = client.bottom - client.top;
-    HFONT font = CreateFontA(-(3 * height / 4), 0, 0, 0, 400, FALSE, TRUE, FALSE, 0, 0, 0, 0, 0, "");
+    HFONT font =
+        CreateFontA(-(3 * height / 4), 0, 0, 0, 400, FALSE, TRUE, FALSE, 0, 0, 0, 0, 0, "");
     SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // The class cursor of "Static": only the link takes mouse input, so only it shows the hand.
     HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kLinkCursorId));
@@ -112,9 +114,7 @@ INT_PTR CALLBACK headerPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         own->panelBrush = CreateSolidBrush(RGB(128, 128, 255));
         return TRUE;
     }
-    case WM_SIZE:
-        layout(dialog, LOWORD(lParam));
-        return 0;
+    case WM_SIZE: layout(dialog, LOWORD(lParam)); return 0;
     case WM_COMMAND:
         // Compared whole: only a click (notification 0) counts, so a double click opens once.
         if (state == nullptr)
@@ -153,11 +153,10 @@ INT_PTR CALLBACK headerPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         HeaderPanelState* own = panelState(dialog);
         SetWindowLongPtrA(dialog, DWLP_USER, 0);
         if (own != nullptr && own->linkFont != nullptr)
-            DeleteObject(own->linkFont);   // the link label is gone by now
+            DeleteObject(own->linkFont);  // the link label is gone by now
         delete own;
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }

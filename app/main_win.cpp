@@ -12,7 +12,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     if (!registerMainWindowClass(instance))
         return 0;
     createSharedObjects();
-    loadPackage(quizState);        // whatever it reports, the windows show what the record holds
+    loadPackage(quizState);  // whatever it reports, the windows show what the record holds
     prepareMediaRuntime();
     HWND mainWindow = createMainWindow(instance, quizState);
     createPanes(instance, mainWindow, quizState);

@@ -14,8 +14,8 @@ constexpr int kPaneLeft = 5;
 constexpr int kHeaderTop = 2;
 constexpr int kHeaderHeight = 49;
 constexpr int kBoardTop = 50;
-constexpr int kPaneWidthMargin = 11;     // 5 on the left, 6 on the right
-constexpr int kBoardHeightMargin = 68;   // header above, footer line below
+constexpr int kPaneWidthMargin = 11;    // 5 on the left, 6 on the right
+constexpr int kBoardHeightMargin = 68;  // header above, footer line below
 
 // The close button and WM_DESTROY both end the run: the board goes, the loop ends with 0.
 void endRun()
@@ -44,8 +44,10 @@ bool registerMainWindowClass(HINSTANCE instance)
     windowClass.lpszClassName = kMainWindowClass;
     if (RegisterClassExA(&windowClass) != 0)
         return true;
-    MessageBoxA(nullptr, "Erreur dans la cr\xE9" "ation de la fen\xEAtre principale", "Zibel",
-                MB_ICONINFORMATION);
+    MessageBoxA(nullptr,
+                "Erreur dans la cr\xE9"
+                "ation de la fen\xEAtre principale",
+                "Zibel", MB_ICONINFORMATION);
     return false;
 }
 
@@ -54,7 +56,8 @@ HWND createLabel(HWND parent, const char* text, int x, int y, int width, int hei
     HWND label = CreateWindowExA(0, "Static", text, WS_CHILD | WS_VISIBLE, x, y, width, height,
                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 TRUE);
     return label;
 }
 
@@ -100,9 +103,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         endRun();
         return 0;
-    case WM_DESTROY:
-        endRun();
-        return 0;
+    case WM_DESTROY: endRun(); return 0;
     case WM_CTLCOLORSTATIC:
         if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kFooterLabelId) {
             // The text cells take the brush's colour, so the label reads as one grey strip.
@@ -110,10 +111,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return reinterpret_cast<LRESULT>(footerBrush);
         }
         return 0;
-    case WM_MOUSEWHEEL:
-        forwardWheelToBoard(boardHandle, wParam);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_MOUSEWHEEL: forwardWheelToBoard(boardHandle, wParam); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }

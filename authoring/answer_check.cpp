@@ -30,10 +30,10 @@ struct Unfolded {
     unsigned char otherCase;
 };
 const Unfolded kUnfolded[] = {
-    {0x9A, 0x8A}, {0x8A, 0x9A},   // s caron
-    {0x9C, 0x8C}, {0x8C, 0x9C},   // oe
-    {0x9E, 0x8E}, {0x8E, 0x9E},   // z caron
-    {0xFF, 0x9F}, {0x9F, 0xFF},   // y diaeresis (the small one folds to sharp s)
+    {0x9A, 0x8A}, {0x8A, 0x9A},  // s caron
+    {0x9C, 0x8C}, {0x8C, 0x9C},  // oe
+    {0x9E, 0x8E}, {0x8E, 0x9E},  // z caron
+    {0xFF, 0x9F}, {0x9F, 0xFF},  // y diaeresis (the small one folds to sharp s)
 };
 
 unsigned char lowerByte(unsigned char c)
@@ -50,7 +50,7 @@ unsigned char lowerByte(unsigned char c)
 // The letter without its accent, or the byte itself.
 const char* plainLetter(unsigned char c, char* single)
 {
-    static const char* const kLatin1 =   // 0xC0 to 0xFF; '.' for bytes that keep themselves
+    static const char* const kLatin1 =  // 0xC0 to 0xFF; '.' for bytes that keep themselves
         "AAAAAA.CEEEEIIII.NOOOOO.OUUUUY.."
         "aaaaaa.ceeeeiiii.nooooo.ouuuuy.y";
     if (c >= 0xC0 && kLatin1[c - 0xC0] != '.') {
@@ -103,21 +103,26 @@ void checkAnswers(const QuizSource& quiz, Diagnostics& d)
         const CheckedAnswer& a = answers[k];
         const std::string& bytes = a.text.bytes;
         if (bytes.empty()) {
-            warn(quiz, a, d, "empty: no typed text is ever judged BRAVO (an empty field shows ?, "
-                             "anything else FAUX)");
+            warn(quiz, a, d,
+                 "empty: no typed text is ever judged BRAVO (an empty field shows ?, "
+                 "anything else FAUX)");
             continue;
         }
         if (bytes.front() == ' ' || bytes.back() == ' ')
-            warn(quiz, a, d, quoted(bytes) + (bytes.front() == ' ' ? " begins" : " ends") +
-                             " with a space: the player trims the typed text but not the accepted "
-                             "answer, so this answer can never be solved");
+            warn(quiz, a, d,
+                 quoted(bytes) + (bytes.front() == ' ' ? " begins" : " ends") +
+                     " with a space: the player trims the typed text but not the accepted "
+                     "answer, so this answer can never be solved");
         if (bytes.size() > static_cast<std::size_t>(kAnswerFieldLimit))
-            warn(quiz, a, d, "has " + std::to_string(bytes.size()) + " bytes, more than the " +
-                             std::to_string(kAnswerFieldLimit) + " characters an answer field "
-                             "takes, so it can never be typed in full");
+            warn(quiz, a, d,
+                 "has " + std::to_string(bytes.size()) + " bytes, more than the " +
+                     std::to_string(kAnswerFieldLimit) +
+                     " characters an answer field "
+                     "takes, so it can never be typed in full");
         if (bytes.size() <= 3)
-            warn(quiz, a, d, quoted(bytes) + " has 3 bytes or fewer: the player gives it no hints, "
-                             "only BRAVO or FAUX");
+            warn(quiz, a, d,
+                 quoted(bytes) + " has 3 bytes or fewer: the player gives it no hints, "
+                                 "only BRAVO or FAUX");
         for (const Unfolded& u : kUnfolded) {
             if (bytes.find(static_cast<char>(u.letter)) == std::string::npos)
                 continue;
@@ -127,17 +132,20 @@ void checkAnswers(const QuizSource& quiz, Diagnostics& d)
                     c = static_cast<char>(u.otherCase);
             const std::string letter(1, static_cast<char>(u.letter));
             const std::string otherLetter(1, static_cast<char>(u.otherCase));
-            warn(quiz, a, d, "holds " + quoted(letter) + ", whose cases the player does not fold "
-                             "together: typing " + quoted(otherLetter) + " for it gets " +
-                             cp1252ToUtf8(verdictOf(bytes, other)));
+            warn(quiz, a, d,
+                 "holds " + quoted(letter) +
+                     ", whose cases the player does not fold "
+                     "together: typing " +
+                     quoted(otherLetter) + " for it gets " + cp1252ToUtf8(verdictOf(bytes, other)));
         }
         for (std::size_t e = 0; e < k; ++e) {
             const CheckedAnswer& earlier = answers[e];
             if (earlier.question != a.question && !earlier.text.bytes.empty() &&
                 folded(earlier.text.bytes) == folded(bytes)) {
-                warn(quiz, a, d, quoted(bytes) + " is also accepted for question " +
-                                 std::to_string(earlier.question) +
-                                 " (the player does not tell them apart by case)");
+                warn(quiz, a, d,
+                     quoted(bytes) + " is also accepted for question " +
+                         std::to_string(earlier.question) +
+                         " (the player does not tell them apart by case)");
                 break;
             }
         }

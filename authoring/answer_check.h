@@ -16,8 +16,8 @@ struct Slip {
 
 // One accepted answer of the quiz, as the player holds it.
 struct CheckedAnswer {
-    int question = 0;            // from 1
-    const char* field = "";      // "answer" or "second_answer"
+    int question = 0;        // from 1
+    const char* field = "";  // "answer" or "second_answer"
     SourceText text;
 };
 

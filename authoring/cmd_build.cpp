@@ -89,8 +89,9 @@ void checkOutputPath(const std::string& output, const std::string& player, const
                 inputs.emplace_back(mediaPath(quiz, *m), m->line);
     for (const auto& [input, line] : inputs)
         if (sameFile(output, input)) {
-            d.error(quiz.file, line, "the output " + output + " is " + input +
-                    ", which the build reads; choose another -o");
+            d.error(quiz.file, line,
+                    "the output " + output + " is " + input +
+                        ", which the build reads; choose another -o");
             return;
         }
 }
@@ -143,7 +144,8 @@ int runBuildCommand(int argc, char** argv)
     if (!d.hasErrors()) {
         StoredBlock package, rewards;
         std::string why;
-        if (!storeBlock(writePackageBytes(quiz), quiz.enciphered, kPackageKeyPosition, package, why))
+        if (!storeBlock(writePackageBytes(quiz), quiz.enciphered, kPackageKeyPosition, package,
+                        why))
             d.error(sourcePath, 0, "the quiz package is too large: " + why);
         if (!storeBlock(writeRewardBytes(quiz), quiz.enciphered, 0, rewards, why))
             d.error(sourcePath, 0, "the reward codes are too large: " + why);
@@ -162,7 +164,9 @@ int runBuildCommand(int argc, char** argv)
             std::string tried;
             playerPath = defaultPlayerPath(tried);
             if (playerPath.empty())
-                d.error(sourcePath, 0, "no player to copy: give --player PATH (looked for " + tried +
+                d.error(
+                    sourcePath, 0,
+                    "no player to copy: give --player PATH (looked for " + tried +
                         "; build it with 'cmake --build --preset windows --target zibel-player')");
         }
         if (!playerPath.empty()) {
@@ -182,8 +186,9 @@ int runBuildCommand(int argc, char** argv)
         if (!writeResources(player, quizResourceSet(playerEntries, quiz, blocks, media), exe, why))
             d.error(playerPath, 0, "cannot write the quiz into the player: " + why);
         else if (!verifyQuizExecutable(exe, quiz, media, why))
-            d.error(output, 0, "the written quiz does not read back as built (" + why +
-                    "); nothing was written");
+            d.error(output, 0,
+                    "the written quiz does not read back as built (" + why +
+                        "); nothing was written");
     }
 
     if (!d.hasErrors()) {

@@ -47,7 +47,8 @@ int runExtractCommand(int argc, char** argv)
 {
     useUtf8Console();
     const CommandLine args(argc, argv, {"-o", "--output"}, {"--force"});
-    const int status = answerHelpOrMisuse(args, "extract", kUsage, 1, "give exactly one quiz executable");
+    const int status =
+        answerHelpOrMisuse(args, "extract", kUsage, 1, "give exactly one quiz executable");
     if (status >= 0)
         return status;
     const std::string exePath = args.positional()[0];
@@ -86,7 +87,8 @@ int runExtractCommand(int argc, char** argv)
         "# Extracted from " + std::filesystem::path(exePath).filename().u8string() +
         " by zibel extract; 'zibel build' on this file makes the same quiz again.\n" +
         formatQuizSource(quiz);
-    files.insert(files.begin(), {"quiz.toml", std::vector<unsigned char>(source.begin(), source.end())});
+    files.insert(files.begin(),
+                 {"quiz.toml", std::vector<unsigned char>(source.begin(), source.end())});
 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -99,8 +101,10 @@ int runExtractCommand(int argc, char** argv)
         for (const OutputFile& f : files) {
             const std::filesystem::path path = std::filesystem::path(folder) / f.name;
             if (std::filesystem::exists(path, ec)) {
-                std::fprintf(stderr, "%s: error: already exists; nothing was written (use --force "
-                             "to replace it)\n", path.string().c_str());
+                std::fprintf(stderr,
+                             "%s: error: already exists; nothing was written (use --force "
+                             "to replace it)\n",
+                             path.string().c_str());
                 return 1;
             }
         }

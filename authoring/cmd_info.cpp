@@ -34,7 +34,8 @@ int runInfoCommand(int argc, char** argv)
 {
     useUtf8Console();
     const CommandLine args(argc, argv, {}, {});
-    const int status = answerHelpOrMisuse(args, "info", kUsage, 1, "give exactly one quiz executable");
+    const int status =
+        answerHelpOrMisuse(args, "info", kUsage, 1, "give exactly one quiz executable");
     if (status >= 0)
         return status;
     const std::string exePath = args.positional()[0];
@@ -57,8 +58,8 @@ int runInfoCommand(int argc, char** argv)
                 quiz.enciphered ? "enciphered" : "plain", loaded.blocks.packageDecoded);
     if (loaded.rewardsFound)
         std::printf("  reward codes: %zu, %zu bytes stored %s, %zu decoded\n", quiz.rewards.size(),
-                    loaded.blocks.rewards.size(),
-                    loaded.rewardsEnciphered ? "enciphered" : "plain", loaded.blocks.rewardsDecoded);
+                    loaded.blocks.rewards.size(), loaded.rewardsEnciphered ? "enciphered" : "plain",
+                    loaded.blocks.rewardsDecoded);
     else
         std::printf("  reward codes: missing or damaged (the player reports this at start)\n");
 

@@ -64,15 +64,18 @@ bool parseArguments(const char* command, int argc, char** argv, bool allowOutput
         } else if (a == "--language") {
             ResourceName number;
             std::string error;
-            if (i + 1 >= argc || !parseResourceName(argv[i + 1], number, error) || !number.isNumber) {
-                std::fprintf(stderr, "zibel %s: --language needs a number from 0 to 65535\n", command);
+            if (i + 1 >= argc || !parseResourceName(argv[i + 1], number, error) ||
+                !number.isNumber) {
+                std::fprintf(stderr, "zibel %s: --language needs a number from 0 to 65535\n",
+                             command);
                 return false;
             }
             ++i;
             args.hasLanguage = true;
             args.language = number.number;
         } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "zibel %s: unknown option '%s' (see --help)\n", command, a.c_str());
+            std::fprintf(stderr, "zibel %s: unknown option '%s' (see --help)\n", command,
+                         a.c_str());
             return false;
         } else {
             args.positional.push_back(a);

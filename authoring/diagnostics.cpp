@@ -19,9 +19,8 @@ void Diagnostics::print(std::FILE* out) const
     // In the order of the file, messages about the file as a whole last.
     std::vector<Diagnostic> sorted = all_;
     auto order = [](const Diagnostic& d) { return d.line > 0 ? d.line : INT_MAX; };
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const Diagnostic& a, const Diagnostic& b) {
-        return order(a) < order(b);
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const Diagnostic& a, const Diagnostic& b) { return order(a) < order(b); });
     for (const Diagnostic& d : sorted) {
         if (d.line > 0)
             std::fprintf(out, "%s:%d: %s: %s\n", d.file.c_str(), d.line,

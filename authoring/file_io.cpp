@@ -81,7 +81,8 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
     std::fclose(file);
     if (failed) {
         bytes.clear();
-        error = "Cannot read '" + path + "': " + (err ? reason(err) : std::string("read error")) + ".";
+        error =
+            "Cannot read '" + path + "': " + (err ? reason(err) : std::string("read error")) + ".";
         return false;
     }
     return true;
@@ -118,12 +119,14 @@ bool writeFileAtomically(const std::string& path, const std::vector<unsigned cha
     }
     if (!ok) {
         DeleteFileA(temporary);
-        error = "Cannot write '" + path + "': writing its temporary copy failed (is the disk full?).";
+        error =
+            "Cannot write '" + path + "': writing its temporary copy failed (is the disk full?).";
         return false;
     }
     if (!MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temporary);
-        error = "Cannot write '" + path + "': it cannot be replaced (is it open in another program?).";
+        error =
+            "Cannot write '" + path + "': it cannot be replaced (is it open in another program?).";
         return false;
     }
     return true;

@@ -42,7 +42,8 @@ std::vector<std::string> commandArgumentsUtf8(int argc, char** argv)
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide != nullptr && count >= argc) {
         for (int i = count - argc; i < count; ++i) {
-            const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+            const int size =
+                WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
             std::string text(size > 0 ? size - 1 : 0, '\0');
             if (size > 1)
                 WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &text[0], size, nullptr, nullptr);

@@ -30,7 +30,10 @@ constexpr unsigned kResourceDirectoryIndex = 2;
 constexpr std::uint32_t kResourceSectionCharacteristics = 0xC0000040u;
 const char kResourceSectionName[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
 
-std::uint16_t get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t get16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t get32(const unsigned char* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -58,7 +61,10 @@ std::uint64_t alignUp(std::uint64_t value, std::uint64_t alignment)
     return (value + alignment - 1) / alignment * alignment;
 }
 
-bool isPowerOfTwo(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+bool isPowerOfTwo(std::uint32_t v)
+{
+    return v != 0 && (v & (v - 1)) == 0;
+}
 
 struct Section {
     std::size_t headerOffset = 0;
@@ -116,7 +122,8 @@ bool parseLayout(const unsigned char* p, std::size_t size, PeLayout& layout, std
     if (magic != 0x10B && magic != 0x20B) {
         char text[96];
         std::snprintf(text, sizeof text,
-                      "not a PE32 or PE32+ Windows executable (optional header magic 0x%04X)", magic);
+                      "not a PE32 or PE32+ Windows executable (optional header magic 0x%04X)",
+                      magic);
         error = text;
         return false;
     }
@@ -262,7 +269,8 @@ private:
                   std::uint64_t{count} * kDirectoryEntrySize))
             return fail("a resource directory lists more entries than the section holds");
         for (std::uint32_t i = 0; i < count; ++i) {
-            const unsigned char* entry = at(offset + kDirectoryHeaderSize + i * kDirectoryEntrySize);
+            const unsigned char* entry =
+                at(offset + kDirectoryHeaderSize + i * kDirectoryEntrySize);
             ResourceName key;
             if (!readName(get32(entry), key))
                 return false;
@@ -422,7 +430,8 @@ bool buildTree(const std::vector<ResourceEntry>& entries, std::uint32_t rva,
 
     // Offsets of every directory, handed out in the order they are laid down.
     const std::uint32_t root = nextDirectory;
-    nextDirectory += kDirectoryHeaderSize + kDirectoryEntrySize * static_cast<std::uint32_t>(types.size());
+    nextDirectory +=
+        kDirectoryHeaderSize + kDirectoryEntrySize * static_cast<std::uint32_t>(types.size());
     std::vector<std::uint32_t> typeDirectories;
     for (const auto& type : types) {
         typeDirectories.push_back(nextDirectory);
@@ -443,7 +452,8 @@ bool buildTree(const std::vector<ResourceEntry>& entries, std::uint32_t rva,
     std::uint32_t dataCursor = static_cast<std::uint32_t>(alignUp(cursor, 8));
     for (const auto& type : types) {
         const std::uint32_t typeDirectory = typeDirectories[typeIndex];
-        unsigned char* rootEntry = &tree[root + kDirectoryHeaderSize + kDirectoryEntrySize * typeIndex];
+        unsigned char* rootEntry =
+            &tree[root + kDirectoryHeaderSize + kDirectoryEntrySize * typeIndex];
         put32(rootEntry, nameField(type.first));
         put32(rootEntry + 4, kHighBit | typeDirectory);
         writeDirectoryHeader(typeDirectory, namedCount(type.second),
@@ -458,8 +468,8 @@ bool buildTree(const std::vector<ResourceEntry>& entries, std::uint32_t rva,
             writeDirectoryHeader(nameDirectory, 0, name.second.size());
             std::size_t languageSlot = 0;
             for (const auto& language : name.second) {
-                unsigned char* nameEntry =
-                    &tree[nameDirectory + kDirectoryHeaderSize + kDirectoryEntrySize * languageSlot++];
+                unsigned char* nameEntry = &tree[nameDirectory + kDirectoryHeaderSize +
+                                                 kDirectoryEntrySize * languageSlot++];
                 put32(nameEntry, language.first);
                 put32(nameEntry + 4, dataEntry);
                 const std::vector<unsigned char>& data = language.second->data;
@@ -501,7 +511,8 @@ std::uint32_t peChecksum(const std::vector<unsigned char>& file, std::size_t che
 
 bool allZero(const std::vector<unsigned char>& bytes, std::size_t from, std::size_t to)
 {
-    return std::all_of(bytes.begin() + from, bytes.begin() + to, [](unsigned char b) { return b == 0; });
+    return std::all_of(bytes.begin() + from, bytes.begin() + to,
+                       [](unsigned char b) { return b == 0; });
 }
 
 }  // namespace
@@ -601,8 +612,9 @@ bool readResources(const unsigned char* exe, std::size_t size, std::vector<Resou
     return true;
 }
 
-bool writeResources(const std::vector<unsigned char>& exe, const std::vector<ResourceEntry>& entries,
-                    std::vector<unsigned char>& out, std::string& error)
+bool writeResources(const std::vector<unsigned char>& exe,
+                    const std::vector<ResourceEntry>& entries, std::vector<unsigned char>& out,
+                    std::string& error)
 {
     out.clear();
     PeLayout layout;
@@ -677,7 +689,8 @@ bool writeResources(const std::vector<unsigned char>& exe, const std::vector<Res
         return false;
     const std::uint64_t rawPointer = alignUp(keep, layout.fileAlignment);
     const std::uint64_t rawSize = alignUp(tree.size(), layout.fileAlignment);
-    const std::uint64_t sizeOfImage = alignUp(std::uint64_t{rva} + tree.size(), layout.sectionAlignment);
+    const std::uint64_t sizeOfImage =
+        alignUp(std::uint64_t{rva} + tree.size(), layout.sectionAlignment);
     if (rawPointer + rawSize > 0xFFFFFFFFu || sizeOfImage > 0xFFFFFFFFu) {
         error = "the resources are too large for an executable";
         return false;
@@ -701,8 +714,8 @@ bool writeResources(const std::vector<unsigned char>& exe, const std::vector<Res
         put16(&out[layout.fileHeader + 2], static_cast<std::uint32_t>(count + 1));
 
     unsigned char* opt = &out[layout.optionalHeader];
-    put32(opt + kOptSizeOfInitializedData,
-          get32(opt + kOptSizeOfInitializedData) - oldRawSize + static_cast<std::uint32_t>(rawSize));
+    put32(opt + kOptSizeOfInitializedData, get32(opt + kOptSizeOfInitializedData) - oldRawSize +
+                                               static_cast<std::uint32_t>(rawSize));
     put32(opt + kOptSizeOfImage, static_cast<std::uint32_t>(sizeOfImage));
     put32(&out[layout.resourceDirectory], rva);
     put32(&out[layout.resourceDirectory + 4], static_cast<std::uint32_t>(tree.size()));
@@ -755,7 +768,9 @@ std::size_t removeResource(std::vector<ResourceEntry>& entries, const ResourceNa
 {
     const std::size_t before = entries.size();
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const ResourceEntry& e) { return e.type == type && e.name == name; }),
+                                 [&](const ResourceEntry& e) {
+                                     return e.type == type && e.name == name;
+                                 }),
                   entries.end());
     return before - entries.size();
 }

@@ -67,8 +67,9 @@ bool readResources(const unsigned char* exe, std::size_t size, std::vector<Resou
 // otherwise a new section is appended. False with an error and out empty when exe is not a
 // PE32/PE32+ image, has no room for another section header, or entries holds the same type, name
 // and language twice.
-bool writeResources(const std::vector<unsigned char>& exe, const std::vector<ResourceEntry>& entries,
-                    std::vector<unsigned char>& out, std::string& error);
+bool writeResources(const std::vector<unsigned char>& exe,
+                    const std::vector<ResourceEntry>& entries, std::vector<unsigned char>& out,
+                    std::string& error);
 
 // Helpers over an entry list. A type and name may exist in several languages; these treat all of
 // them as one resource.
@@ -88,7 +89,8 @@ void putResource(std::vector<ResourceEntry>& entries, const ResourceName& type,
 // Sets the bytes of the resource in one given language, adding it when missing; other languages
 // stay.
 void putResource(std::vector<ResourceEntry>& entries, const ResourceName& type,
-                 const ResourceName& name, unsigned short language, std::vector<unsigned char> data);
+                 const ResourceName& name, unsigned short language,
+                 std::vector<unsigned char> data);
 // Removes every language of the resource; returns how many entries went.
 std::size_t removeResource(std::vector<ResourceEntry>& entries, const ResourceName& type,
                            const ResourceName& name);

@@ -54,8 +54,8 @@ bool storeBlock(const std::vector<unsigned char>& decoded, bool encipherIt, int 
         block.bytes = insertResetCodes(stream, resets);
         block.resetCodesAdded = resets;
         if (block.bytes.size() > static_cast<std::size_t>(kLzwMaxInputBytes)) {
-            why = std::to_string(block.bytes.size()) + " bytes compressed, more than the player's " +
-                  std::to_string(kLzwMaxInputBytes);
+            why = std::to_string(block.bytes.size()) +
+                  " bytes compressed, more than the player's " + std::to_string(kLzwMaxInputBytes);
             return false;
         }
         if (!encipherIt)

@@ -7,7 +7,7 @@
 struct StoredBlock {
     std::vector<unsigned char> bytes;
     std::size_t decodedSize = 0;
-    int resetCodesAdded = 0;   // see insertResetCodes: 0 unless the plain try would have succeeded
+    int resetCodesAdded = 0;  // see insertResetCodes: 0 unless the plain try would have succeeded
 };
 
 // Compresses `decoded` and, when encipher is set, enciphers it from keyPosition with the package

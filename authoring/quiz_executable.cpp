@@ -106,7 +106,8 @@ bool readQuizExecutable(const std::vector<unsigned char>& exe, LoadedQuiz& quiz,
     if (!readPackageBytes(decoded, quiz.source, why))
         return false;
 
-    if (const ResourceEntry* rewards = findResource(entries, kPatchType, number(kRewardResourceId))) {
+    if (const ResourceEntry* rewards =
+            findResource(entries, kPatchType, number(kRewardResourceId))) {
         quiz.blocks.rewards = rewards->data;
         if (expandBlock(rewards->data, 0, decoded, quiz.rewardsEnciphered)) {
             quiz.rewardsFound = true;
@@ -121,7 +122,8 @@ bool readQuizExecutable(const std::vector<unsigned char>& exe, LoadedQuiz& quiz,
     for (int j = 1; j <= count; ++j) {
         QuestionMedia& m = quiz.media[j - 1];
         if (quiz.source.kind == kKindAudio || quiz.source.kind == kKindVideo) {
-            if (const ResourceEntry* e = findResource(entries, kImgType, number(kQuestionMediaBase + j)))
+            if (const ResourceEntry* e =
+                    findResource(entries, kImgType, number(kQuestionMediaBase + j)))
                 m.clip = e->data;
         } else {
             m.picture = getPicture(entries, kQuestionMediaBase + j);

@@ -29,7 +29,7 @@ struct QuestionMedia {
 };
 
 struct QuizBlocks {
-    std::vector<unsigned char> package;   // as stored
+    std::vector<unsigned char> package;  // as stored
     std::vector<unsigned char> rewards;
     std::size_t packageDecoded = 0;
     std::size_t rewardsDecoded = 0;
@@ -44,7 +44,7 @@ std::vector<ResourceEntry> quizResourceSet(const std::vector<ResourceEntry>& pla
                                            const std::vector<QuestionMedia>& media);
 
 struct LoadedQuiz {
-    QuizSource source;              // texts and settings; media paths left empty
+    QuizSource source;  // texts and settings; media paths left empty
     std::vector<QuestionMedia> media;
     QuizBlocks blocks;
     std::vector<unsigned char> decodedPackage;

@@ -19,8 +19,8 @@ PictureFormat pictureFormat(const std::vector<unsigned char>& b)
         return PictureFormat::Png;
     if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
         return PictureFormat::Jpeg;
-    if (b.size() >= 6 && (std::memcmp(b.data(), "GIF87a", 6) == 0 ||
-                          std::memcmp(b.data(), "GIF89a", 6) == 0))
+    if (b.size() >= 6 &&
+        (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0))
         return PictureFormat::Gif;
     if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M')
         return PictureFormat::Bmp;
@@ -70,10 +70,8 @@ std::string clipExtension(const std::vector<unsigned char>& c)
 {
     auto at = [&](std::size_t i) { return i < c.size() ? c[i] : -1; };
     switch (at(0)) {
-    case 0x52:
-        return at(8) == 0x57 ? "wav" : at(8) == 0x41 ? "avi" : "mp3";
-    case 0x00:
-        return at(8) == 0x41 || at(8) == 0x57 ? "avi" : "mpg";
+    case 0x52: return at(8) == 0x57 ? "wav" : at(8) == 0x41 ? "avi" : "mp3";
+    case 0x00: return at(8) == 0x41 || at(8) == 0x57 ? "avi" : "mpg";
     case 0x30: return "wmv";
     case 0x4D: return "mid";
     case 0xFF: return at(1) == 0x00 ? "mpg" : "mp3";
@@ -89,12 +87,13 @@ std::string clipProblem(const std::vector<unsigned char>& c)
     };
     const bool known =
         (starts(0, "RIFF") && (starts(8, "WAVE") || starts(8, "AVI "))) || starts(0, "ID3") ||
-        (c.size() >= 2 && c[0] == 0xFF && (c[1] & 0xE0) == 0xE0) ||          // MPEG audio frame
-        starts(0, "MThd") ||                                                  // MIDI
+        (c.size() >= 2 && c[0] == 0xFF && (c[1] & 0xE0) == 0xE0) ||  // MPEG audio frame
+        starts(0, "MThd") ||                                         // MIDI
         (c.size() >= 4 && c[0] == 0 && c[1] == 0 && c[2] == 1 && (c[3] == 0xBA || c[3] == 0xB3)) ||
         (c.size() >= 4 && c[0] == 0x30 && c[1] == 0x26 && c[2] == 0xB2 && c[3] == 0x75);  // ASF
     if (known)
         return "";
     return "not a WAV, MP3, MIDI, MPEG, WMV or AVI clip; the player will hand it to the media "
-           "player as ." + clipExtension(c);
+           "player as ." +
+           clipExtension(c);
 }

@@ -156,7 +156,7 @@ void readRewardBytes(const std::vector<unsigned char>& bytes, QuizSource& quiz)
         SourceText line;
         line.bytes.assign(bytes.begin() + pos, bytes.begin() + end);
         quiz.rewards.push_back(line);
-        pos = end + 2;   // past the CR and the LF after it
+        pos = end + 2;  // past the CR and the LF after it
     }
     if (quiz.rewards.size() == 1 && quiz.rewards[0].bytes.empty())
         quiz.rewards.clear();

@@ -14,14 +14,14 @@
 namespace {
 
 const char* const kHintModeNames[kMaxHintMode + 1] = {
-    "none",                       // 0: no hint texts
-    "answer-picture",             // 1: a solved question shows its answer picture
-    "hint-when-solved",           // 2: a solved question shows its hint
+    "none",                          // 0: no hint texts
+    "answer-picture",                // 1: a solved question shows its answer picture
+    "hint-when-solved",              // 2: a solved question shows its hint
     "hint-and-picture-when-solved",  // 3: both; two texts per question
-    "hints-when-all-solved",      // 4: every hint appears once the whole quiz is solved
-    "word-count",                 // 5: "en N mots" under each question, no hint texts
-    "hidden-hints",               // 6: hints carried but never shown; two texts per question
-    "word-count-then-hint",       // 7: "en N mots", replaced by the hint once solved
+    "hints-when-all-solved",         // 4: every hint appears once the whole quiz is solved
+    "word-count",                    // 5: "en N mots" under each question, no hint texts
+    "hidden-hints",                  // 6: hints carried but never shown; two texts per question
+    "word-count-then-hint",          // 7: "en N mots", replaced by the hint once solved
 };
 
 const char* const kKindNames[kMaxKind + 1] = {"text", "picture", "audio", "video"};
@@ -64,9 +64,12 @@ std::string choiceList(const char* const* names, int max)
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -117,7 +120,7 @@ public:
         std::string why;
         if (!utf8ToCp1252(*s, &out.bytes, &why)) {
             error(out.line, fieldPrefix(question, field) + why);
-            out.bytes = "?";   // stands in, so that the field rules do not also call it empty
+            out.bytes = "?";  // stands in, so that the field rules do not also call it empty
         }
     }
 
@@ -136,17 +139,28 @@ public:
         q.line = lineOf(t);
         for (const auto& [key, node] : t) {
             const std::string k(key.str());
-            if (k == "text") text(node, number, "text", q.text);
-            else if (k == "answer") text(node, number, "answer", q.answer);
-            else if (k == "second_answer") text(node, number, "second_answer", q.secondAnswer);
-            else if (k == "hint") text(node, number, "hint", q.hint);
-            else if (k == "second_hint") text(node, number, "second_hint", q.secondHint);
-            else if (k == "picture") media(node, number, "picture", q.picture);
-            else if (k == "answer_picture") media(node, number, "answer_picture", q.answerPicture);
-            else if (k == "clip") media(node, number, "clip", q.clip);
+            if (k == "text")
+                text(node, number, "text", q.text);
+            else if (k == "answer")
+                text(node, number, "answer", q.answer);
+            else if (k == "second_answer")
+                text(node, number, "second_answer", q.secondAnswer);
+            else if (k == "hint")
+                text(node, number, "hint", q.hint);
+            else if (k == "second_hint")
+                text(node, number, "second_hint", q.secondHint);
+            else if (k == "picture")
+                media(node, number, "picture", q.picture);
+            else if (k == "answer_picture")
+                media(node, number, "answer_picture", q.answerPicture);
+            else if (k == "clip")
+                media(node, number, "clip", q.clip);
             else
-                error(lineOf(node), fieldPrefix(number, k.c_str()) + "unknown field (known: text, "
-                      "answer, second_answer, hint, second_hint, picture, answer_picture, clip)");
+                error(
+                    lineOf(node),
+                    fieldPrefix(number, k.c_str()) +
+                        "unknown field (known: text, "
+                        "answer, second_answer, hint, second_hint, picture, answer_picture, clip)");
         }
     }
 
@@ -155,16 +169,19 @@ public:
         for (const auto& [key, node] : root) {
             const std::string k(key.str());
             const int line = lineOf(node);
-            if (k == "title") text(node, 0, "title", quiz_.title);
-            else if (k == "author") text(node, 0, "author", quiz_.author);
-            else if (k == "explanation") text(node, 0, "explanation", quiz_.explanation);
+            if (k == "title")
+                text(node, 0, "title", quiz_.title);
+            else if (k == "author")
+                text(node, 0, "author", quiz_.author);
+            else if (k == "explanation")
+                text(node, 0, "explanation", quiz_.explanation);
             else if (k == "kind") {
                 if (!readChoice(node, kKindNames, kMaxKind, quiz_.kind))
                     error(line, "kind: out of range; use " + choiceList(kKindNames, kMaxKind));
             } else if (k == "hint_mode") {
                 if (!readChoice(node, kHintModeNames, kMaxHintMode, quiz_.hintMode))
                     error(line, "hint_mode: out of range; use " +
-                          choiceList(kHintModeNames, kMaxHintMode));
+                                    choiceList(kHintModeNames, kMaxHintMode));
             } else if (k == "slots") {
                 auto n = node.value<std::int64_t>();
                 if (!n || (*n != 1 && *n != 2))
@@ -176,8 +193,10 @@ public:
                 if (!a || a->size() > 2)
                     error(line, "slot_labels: must be a list of at most two strings");
                 else {
-                    if (a->size() > 0) text((*a)[0], 0, "slot_labels", quiz_.slotLabel1);
-                    if (a->size() > 1) text((*a)[1], 0, "slot_labels", quiz_.slotLabel2);
+                    if (a->size() > 0)
+                        text((*a)[0], 0, "slot_labels", quiz_.slotLabel1);
+                    if (a->size() > 1)
+                        text((*a)[1], 0, "slot_labels", quiz_.slotLabel2);
                 }
             } else if (k == "colour" || k == "color") {
                 if (!readColour(node, quiz_.colour))
@@ -209,7 +228,7 @@ public:
                     question(*(*a)[i].as_table(), static_cast<int>(i + 1), quiz_.questions[i]);
             } else {
                 error(line, k + ": unknown field (known: title, author, explanation, kind, slots, "
-                      "slot_labels, hint_mode, colour, enciphered, rewards, question)");
+                                "slot_labels, hint_mode, colour, enciphered, rewards, question)");
             }
         }
     }
@@ -226,8 +245,9 @@ void checkText(const QuizSource& quiz, const SourceText& t, int question, const 
 {
     const std::string where = fieldPrefix(question, field);
     if (t.bytes.size() > static_cast<std::size_t>(kMaxTextBytes))
-        d.error(quiz.file, t.line, where + "longer than " + std::to_string(kMaxTextBytes) +
-                " bytes in code page 1252 (has " + std::to_string(t.bytes.size()) + ")");
+        d.error(quiz.file, t.line,
+                where + "longer than " + std::to_string(kMaxTextBytes) +
+                    " bytes in code page 1252 (has " + std::to_string(t.bytes.size()) + ")");
     if (!separatorAllowed && t.bytes.find('|') != std::string::npos)
         d.error(quiz.file, t.line, where + "contains '|', which the quiz format uses to end texts");
     if (t.bytes.find_first_of("\r\n") != std::string::npos)
@@ -258,8 +278,12 @@ const char* kindName(int kind)
 int hintTextsPerQuestion(int mode)
 {
     switch (mode) {
-    case 1: case 2: case 4: case 7: return 1;
-    case 3: case 6: return 2;
+    case 1:
+    case 2:
+    case 4:
+    case 7: return 1;
+    case 3:
+    case 6: return 2;
     default: return 0;
     }
 }
@@ -284,7 +308,7 @@ void checkQuizSource(const QuizSource& quiz, Diagnostics& d)
     if (count > kQuizMaxQuestions)
         d.error(quiz.file, quiz.questions[kQuizMaxQuestions].line,
                 "more than " + std::to_string(kQuizMaxQuestions) + " questions (has " +
-                std::to_string(count) + ")");
+                    std::to_string(count) + ")");
 
     const int hintTexts = hintTextsPerQuestion(quiz.hintMode);
     for (int i = 0; i < count; ++i) {
@@ -299,29 +323,36 @@ void checkQuizSource(const QuizSource& quiz, Diagnostics& d)
             d.error(quiz.file, q.answer.line ? q.answer.line : q.line,
                     fieldPrefix(n, "answer") + "missing or empty; every question needs one");
         if (quiz.slots == 1 && q.secondAnswer.line)
-            d.error(quiz.file, q.secondAnswer.line, fieldPrefix(n, "second_answer") +
-                    "given in a quiz of one answer per question (set slots = 2)");
+            d.error(quiz.file, q.secondAnswer.line,
+                    fieldPrefix(n, "second_answer") +
+                        "given in a quiz of one answer per question (set slots = 2)");
         if (hintTexts == 0 && (q.hint.line || q.secondHint.line))
             d.error(quiz.file, q.hint.line ? q.hint.line : q.secondHint.line,
                     fieldPrefix(n, q.hint.line ? "hint" : "second_hint") + "hint_mode '" +
-                    hintModeName(quiz.hintMode) + "' carries no hint texts");
+                        hintModeName(quiz.hintMode) + "' carries no hint texts");
         else if (hintTexts == 1 && q.secondHint.line)
-            d.error(quiz.file, q.secondHint.line, fieldPrefix(n, "second_hint") + "hint_mode '" +
-                    hintModeName(quiz.hintMode) + "' carries one hint text per question");
+            d.error(quiz.file, q.secondHint.line,
+                    fieldPrefix(n, "second_hint") + "hint_mode '" + hintModeName(quiz.hintMode) +
+                        "' carries one hint text per question");
         // What the player would show as an empty cell or row.
         if (quiz.kind == kKindText && q.text.bytes.empty())
-            d.warning(quiz.file, q.line, fieldPrefix(n, "text") + "none; the row shows no question");
+            d.warning(quiz.file, q.line,
+                      fieldPrefix(n, "text") + "none; the row shows no question");
         else if (quiz.kind == kKindPicture && !q.picture.given())
-            d.warning(quiz.file, q.line, fieldPrefix(n, "picture") + "none; the cell shows no picture");
+            d.warning(quiz.file, q.line,
+                      fieldPrefix(n, "picture") + "none; the cell shows no picture");
         else if ((quiz.kind == kKindAudio || quiz.kind == kKindVideo) && !q.clip.given())
-            d.warning(quiz.file, q.line, fieldPrefix(n, "clip") + "none; its play button plays nothing");
+            d.warning(quiz.file, q.line,
+                      fieldPrefix(n, "clip") + "none; its play button plays nothing");
         if (quiz.kind != kKindPicture) {
-            noMedia(quiz, q.picture, n, "picture", "pictures belong to a quiz of kind 'picture'", d);
+            noMedia(quiz, q.picture, n, "picture", "pictures belong to a quiz of kind 'picture'",
+                    d);
             noMedia(quiz, q.answerPicture, n, "answer_picture",
                     "pictures belong to a quiz of kind 'picture'", d);
         }
         if (quiz.kind != kKindAudio && quiz.kind != kKindVideo)
-            noMedia(quiz, q.clip, n, "clip", "clips belong to a quiz of kind 'audio' or 'video'", d);
+            noMedia(quiz, q.clip, n, "clip", "clips belong to a quiz of kind 'audio' or 'video'",
+                    d);
     }
 
     for (std::size_t i = 0; i < quiz.rewards.size(); ++i) {
@@ -331,9 +362,11 @@ void checkQuizSource(const QuizSource& quiz, Diagnostics& d)
     if (!quiz.rewards.empty() || count > 0) {
         const int codes = static_cast<int>(quiz.rewards.size());
         if (codes != count && count <= kQuizMaxQuestions)
-            d.warning(quiz.file, 0, "rewards: " + std::to_string(codes) + " codes for " +
-                      std::to_string(count) + " questions; the player shows code k at a score of k" +
-                      (codes < count ? ", and nothing for higher scores" : ", the extra ones never"));
+            d.warning(quiz.file, 0,
+                      "rewards: " + std::to_string(codes) + " codes for " + std::to_string(count) +
+                          " questions; the player shows code k at a score of k" +
+                          (codes < count ? ", and nothing for higher scores"
+                                         : ", the extra ones never"));
     }
 }
 
@@ -378,13 +411,16 @@ std::string quoted(const std::string& cp1252)
     std::string out = "\"";
     for (char c : utf8) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"') out += "\\\"";
-        else if (c == '\\') out += "\\\\";
+        if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
         else if (u < 0x20 || u == 0x7F) {
             char esc[8];
             std::snprintf(esc, sizeof esc, "\\u%04X", u);
             out += esc;
-        } else out += c;
+        } else
+            out += c;
     }
     return out + "\"";
 }
@@ -393,7 +429,8 @@ std::string quotedPath(const std::string& utf8)
 {
     std::string out = "\"";
     for (char c : utf8) {
-        if (c == '"' || c == '\\') out += '\\';
+        if (c == '"' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out + "\"";
@@ -433,10 +470,12 @@ std::string formatQuizSource(const QuizSource& quiz)
             o << "hint = " << quoted(q.hint.bytes) << "\n";
         if (hintTexts == 2)
             o << "second_hint = " << quoted(q.secondHint.bytes) << "\n";
-        if (q.picture.given()) o << "picture = " << quotedPath(q.picture.path) << "\n";
+        if (q.picture.given())
+            o << "picture = " << quotedPath(q.picture.path) << "\n";
         if (q.answerPicture.given())
             o << "answer_picture = " << quotedPath(q.answerPicture.path) << "\n";
-        if (q.clip.given()) o << "clip = " << quotedPath(q.clip.path) << "\n";
+        if (q.clip.given())
+            o << "clip = " << quotedPath(q.clip.path) << "\n";
     }
     return o.str();
 }

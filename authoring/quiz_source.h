@@ -9,18 +9,18 @@
 
 #include "authoring/diagnostics.h"
 
-constexpr int kMaxTextBytes = 259;      // a text field of the player holds 259 bytes and a zero
+constexpr int kMaxTextBytes = 259;  // a text field of the player holds 259 bytes and a zero
 constexpr int kQuizMaxQuestions = 96;
 constexpr int kMaxHintMode = 7;
 constexpr int kMaxKind = 3;
 
 struct SourceText {
-    std::string bytes;   // code page 1252
-    int line = 0;        // where the source gives it; 0 when absent or not from a source file
+    std::string bytes;  // code page 1252
+    int line = 0;       // where the source gives it; 0 when absent or not from a source file
 };
 
 struct MediaRef {
-    std::string path;    // as written in the source (UTF-8), relative to the source's folder
+    std::string path;  // as written in the source (UTF-8), relative to the source's folder
     int line = 0;
     bool given() const { return !path.empty(); }
 };
@@ -30,11 +30,11 @@ struct QuizQuestion {
     SourceText answer;
     SourceText secondAnswer;  // "-" marks an unused second slot in a two-slot quiz
     SourceText hint;
-    SourceText secondHint;    // the second text of a pair (hint modes that carry two per question)
-    MediaRef picture;         // question picture (picture quizzes)
-    MediaRef answerPicture;   // shown once solved (picture quizzes)
-    MediaRef clip;            // audio or video clip
-    int line = 0;             // the [[question]] header
+    SourceText secondHint;   // the second text of a pair (hint modes that carry two per question)
+    MediaRef picture;        // question picture (picture quizzes)
+    MediaRef answerPicture;  // shown once solved (picture quizzes)
+    MediaRef clip;           // audio or video clip
+    int line = 0;            // the [[question]] header
 };
 
 struct QuizSource {
@@ -46,12 +46,12 @@ struct QuizSource {
     int kind = 0;
     int slots = 1;
     int hintMode = 0;
-    std::array<unsigned char, 3> colour{{90, 95, 150}};   // red, green, blue
+    std::array<unsigned char, 3> colour{{90, 95, 150}};  // red, green, blue
     bool enciphered = true;
     std::vector<QuizQuestion> questions;
     std::vector<SourceText> rewards;
-    std::string file;      // the source file's path, for messages
-    std::string folder;    // the folder media paths are relative to
+    std::string file;    // the source file's path, for messages
+    std::string folder;  // the folder media paths are relative to
 };
 
 // Hint modes and kinds by name; the numbers are accepted as well.

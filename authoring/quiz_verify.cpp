@@ -78,8 +78,10 @@ bool checkAsPlayerReads(const LoadedQuiz& loaded, const QuizSource& quiz, std::s
         return false;
 
     for (int j = 0; j < count; ++j) {
-        const std::string want = j < static_cast<int>(quiz.rewards.size()) ? quiz.rewards[j].bytes : "";
-        if (!same(("reward code " + std::to_string(j + 1)).c_str(), want, state.rewardCodes[j], why))
+        const std::string want =
+            j < static_cast<int>(quiz.rewards.size()) ? quiz.rewards[j].bytes : "";
+        if (!same(("reward code " + std::to_string(j + 1)).c_str(), want, state.rewardCodes[j],
+                  why))
             return false;
     }
     return true;

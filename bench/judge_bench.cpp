@@ -11,8 +11,8 @@ namespace {
 
 std::string answerText()
 {
-    static const char* const words[] = {"LEONARD", "DE", "VINCI", "CH\xC2TEAU", "MARSEILLE",
-                                        "CHARLEMAGNE", "L'\xC9T\xC9", "AUJOURD'HUI"};
+    static const char* const words[] = {"LEONARD",   "DE",          "VINCI",       "CH\xC2TEAU",
+                                        "MARSEILLE", "CHARLEMAGNE", "L'\xC9T\xC9", "AUJOURD'HUI"};
     std::string text;
     for (int k = 0; text.size() < static_cast<std::size_t>(kMaxTextLength); ++k)
         text += std::string(words[k % 8]) + " ";

@@ -31,9 +31,10 @@ int questionOfField(const QuizState* state, HWND field)
 HWND createAnswerField(QuizState* state, HWND board, int n, int x, int y, int width, int height,
                        const char* text)
 {
-    HWND field = createBoardControl(
-        board, "Edit", text, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER,
-        x, y, width, height, kAnswerFieldBase + n);
+    HWND field = createBoardControl(board, "Edit", text,
+                                    WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP |
+                                        ES_AUTOHSCROLL | ES_CENTER,
+                                    x, y, width, height, kAnswerFieldBase + n);
     SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(state->boardFont), TRUE);
     SendMessageA(field, EM_LIMITTEXT, kAnswerFieldLimit, 0);
     return field;
@@ -50,8 +51,8 @@ void subclassAnswerField(HWND field)
 {
     if (field == nullptr)
         return;
-    LONG_PTR base = SetWindowLongPtrA(field, GWLP_WNDPROC,
-                                      reinterpret_cast<LONG_PTR>(answerFieldProc));
+    LONG_PTR base =
+        SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(answerFieldProc));
     SetWindowLongPtrA(field, GWLP_USERDATA, base);
 }
 
@@ -59,9 +60,7 @@ LRESULT CALLBACK answerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM
 {
     HWND board = GetParent(field);
     switch (message) {
-    case WM_SETFOCUS:
-        scrollFieldIntoView(field);
-        break;
+    case WM_SETFOCUS: scrollFieldIntoView(field); break;
     case WM_KILLFOCUS:
         if (quizState != nullptr)
             judgeAnswer(quizState, board, GetDlgCtrlID(field));
@@ -74,22 +73,15 @@ LRESULT CALLBACK answerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM
                 judgeAnswer(quizState, board, GetDlgCtrlID(field));
             return 1;
         case VK_UP:
-        case VK_PRIOR:
-            SendMessageA(board, WM_VSCROLL, SB_PAGEUP, 0);
-            break;
+        case VK_PRIOR: SendMessageA(board, WM_VSCROLL, SB_PAGEUP, 0); break;
         case VK_DOWN:
-        case VK_NEXT:
-            SendMessageA(board, WM_VSCROLL, SB_PAGEDOWN, 0);
-            break;
-        case VK_F1:
-            fillUnsolvedFields(field);
-            break;
+        case VK_NEXT: SendMessageA(board, WM_VSCROLL, SB_PAGEDOWN, 0); break;
+        case VK_F1: fillUnsolvedFields(field); break;
         case VK_F2:
             if (quizState != nullptr)
                 saveProgress(quizState);
             break;
-        default:
-            break;
+        default: break;
         }
         break;
     case WM_MOUSEWHEEL:
@@ -99,8 +91,7 @@ LRESULT CALLBACK answerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM
         if (wParam == 0 || wParam == '\t' || wParam == '\r')
             return 0;
         break;
-    default:
-        break;
+    default: break;
     }
     return passOn(field, message, wParam, lParam);
 }
@@ -120,10 +111,10 @@ void scrollFieldIntoView(HWND field)
     GetWindowRect(field, &fieldRect);
     POINT topLeft = {fieldRect.left, fieldRect.top};
     ScreenToClient(board, &topLeft);
-    const int px = topLeft.x + sx + 18;   // content coordinates
+    const int px = topLeft.x + sx + 18;  // content coordinates
     const int py = topLeft.y + sy;
-    if (sx <= px + 130 && px + 130 <= sx + boardWidth - 15 && sy <= py
-        && py <= sy + boardHeight - 15)
+    if (sx <= px + 130 && px + 130 <= sx + boardWidth - 15 && sy <= py &&
+        py <= sy + boardHeight - 15)
         return;
 
     int rowHeight = 0;

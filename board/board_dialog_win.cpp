@@ -7,7 +7,10 @@
 
 namespace {
 
-bool inRange(int id, int first, int last) { return id >= first && id <= last; }
+bool inRange(int id, int first, int last)
+{
+    return id >= first && id <= last;
+}
 
 // Number, slot and hint labels sit on the accent colour, so their text is black on a light accent
 // and white on a dark one.
@@ -20,8 +23,8 @@ COLORREF labelTextColour(const QuizState* state)
 INT_PTR colourStatic(QuizState* state, BoardWindowState* board, HDC dc, HWND control)
 {
     const int id = GetDlgCtrlID(control);
-    if (inRange(id, kNumberLabelId, kNumberLabelId + kMaxQuestions) || id == kSlotLabelId
-        || inRange(id, kHintLabelBase + 1, kHintLabelBase + kMaxQuestions)) {
+    if (inRange(id, kNumberLabelId, kNumberLabelId + kMaxQuestions) || id == kSlotLabelId ||
+        inRange(id, kHintLabelBase + 1, kHintLabelBase + kMaxQuestions)) {
         SetTextColor(dc, labelTextColour(state));
         SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<INT_PTR>(state->accentBrush);
@@ -127,12 +130,8 @@ INT_PTR CALLBACK boardDialogProc(HWND board, UINT message, WPARAM wParam, LPARAM
         if (state != nullptr && boardWindowState(board) != nullptr)
             handleBoardResize(state, board);
         return 0;
-    case WM_HSCROLL:
-        handleScrollRequest(board, SB_HORZ, LOWORD(wParam));
-        return 0;
-    case WM_VSCROLL:
-        handleScrollRequest(board, SB_VERT, LOWORD(wParam));
-        return 0;
+    case WM_HSCROLL: handleScrollRequest(board, SB_HORZ, LOWORD(wParam)); return 0;
+    case WM_VSCROLL: handleScrollRequest(board, SB_VERT, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
         // Handled here: left to the default handling, the turn would also climb to the main
         // window, which forwards wheel turns to the board a second time.
@@ -153,12 +152,9 @@ INT_PTR CALLBACK boardDialogProc(HWND board, UINT message, WPARAM wParam, LPARAM
     }
     case WM_PAINT:
     case WM_ERASEBKGND:
-    case WM_NCPAINT:
-        return DefWindowProcA(board, message, wParam, lParam);
+    case WM_NCPAINT: return DefWindowProcA(board, message, wParam, lParam);
     case WM_DESTROY:
-    case WM_CLOSE:
-        releaseBoard(board);
-        return 0;
+    case WM_CLOSE: releaseBoard(board); return 0;
     case WM_NCDESTROY: {
         BoardWindowState* own = boardWindowState(board);
         SetWindowLongPtrA(board, DWLP_USER, 0);
@@ -167,7 +163,6 @@ INT_PTR CALLBACK boardDialogProc(HWND board, UINT message, WPARAM wParam, LPARAM
         delete own;
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }

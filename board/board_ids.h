@@ -12,4 +12,4 @@ constexpr int kHintLabelBase = 8000;      // + j
 constexpr int kPictureStaticBase = 9900;  // + j
 constexpr int kSlotLabelId = 156;         // both slot labels
 
-constexpr int kAnswerFieldLimit = 80;     // characters an answer field accepts
+constexpr int kAnswerFieldLimit = 80;  // characters an answer field accepts

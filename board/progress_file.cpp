@@ -5,7 +5,7 @@
 namespace {
 constexpr unsigned char kCr = 13;
 constexpr unsigned char kLf = 10;
-}
+}  // namespace
 
 void readProgressLine(ProgressReader* reader, char* line)
 {
@@ -15,14 +15,14 @@ void readProgressLine(ProgressReader* reader, char* line)
     int copied = 0;
     while (pos < size && view[pos] != kCr && copied < kProgressLineMax)
         line[copied++] = static_cast<char>(view[pos++]);
-    while (pos < size && view[pos] != kCr)   // the rest of an over-long line
+    while (pos < size && view[pos] != kCr)  // the rest of an over-long line
         ++pos;
     while (pos < size && view[pos] != kLf)
         ++pos;
     if (pos < size)
-        ++pos;                               // past the LF
+        ++pos;  // past the LF
     else
-        pos = size;                          // at the end; stays there
+        pos = size;  // at the end; stays there
     line[copied] = '\0';
     reader->position = pos;
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr int kProgressLineMax = 80;   // bytes kept of one line; answer fields hold 80 characters
+constexpr int kProgressLineMax = 80;  // bytes kept of one line; answer fields hold 80 characters
 
 // Read state over a view of the whole file: the view may be null only when size is 0. position
 // only grows; once it reaches or passes size, every further line is empty.

@@ -5,20 +5,20 @@
 namespace {
 
 constexpr int kFirstAnswerField = 4000;
-const char kSaveFailedText[] =
-    "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9" "es dans le fichier %s.";
-const char kCloseAnywayText[] =
-    "\n\nFermer quand m\xEAme ? Les r\xE9ponses tap\xE9" "es seront perdues.";
+const char kSaveFailedText[] = "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9"
+                               "es dans le fichier %s.";
+const char kCloseAnywayText[] = "\n\nFermer quand m\xEAme ? Les r\xE9ponses tap\xE9"
+                                "es seront perdues.";
 
 bool writeWholeFile(const char* name, const std::string& bytes)
 {
-    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
-              && written == bytes.size();
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
     ok = FlushFileBuffers(file) && ok;
     ok = CloseHandle(file) && ok;
     return ok;

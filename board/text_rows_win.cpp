@@ -12,10 +12,10 @@ void buildTextRow(QuizState* state, HWND board, BoardWindowState* build, int j)
                        kNumberLabelId);
 
     const QuestionNode* node = questionAt(state, j - 1);
-    HWND question = createBoardControl(
-        board, "Static", node != nullptr ? node->questionText : "",
-        WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER | SS_CENTERIMAGE, 50, y, 550, 20,
-        kQuestionTextId);
+    HWND question =
+        createBoardControl(board, "Static", node != nullptr ? node->questionText : "",
+                           WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER | SS_CENTERIMAGE, 50, y,
+                           550, 20, kQuestionTextId);
     SendMessageA(question, WM_SETFONT, reinterpret_cast<WPARAM>(state->boardFont), TRUE);
 
     char line[kProgressLineMax + 1];

@@ -4,8 +4,8 @@
 
 #include "content/quiz_state.h"
 
-FontHandle createCounterFont();   // height 25, weight 400, "Arial"
-FontHandle createTitleFont();     // height -15, weight 700, italic, system face
+FontHandle createCounterFont();  // height 25, weight 400, "Arial"
+FontHandle createTitleFont();    // height -15, weight 700, italic, system face
 BrushHandle createSolidBrush(int red, int green, int blue);
 void deleteFont(FontHandle font);
 void deleteBrush(BrushHandle brush);

@@ -1,8 +1,17 @@
 // Native builds have no GDI: the record's handles stay null.
 #include "content/gdi.h"
 
-FontHandle createCounterFont() { return nullptr; }
-FontHandle createTitleFont() { return nullptr; }
-BrushHandle createSolidBrush(int, int, int) { return nullptr; }
+FontHandle createCounterFont()
+{
+    return nullptr;
+}
+FontHandle createTitleFont()
+{
+    return nullptr;
+}
+BrushHandle createSolidBrush(int, int, int)
+{
+    return nullptr;
+}
 void deleteFont(FontHandle) {}
 void deleteBrush(BrushHandle) {}

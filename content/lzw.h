@@ -15,10 +15,10 @@
 #include <cstddef>
 
 enum LzwResult {
-  kLzwOk = 0,
-  kLzwOutOfMemory = -4,
-  kLzwTruncated = -5,  // empty input, or input that ends before the first code is complete
-  kLzwInvalid = -7,    // malformed stream, or one beyond the limits below
+    kLzwOk = 0,
+    kLzwOutOfMemory = -4,
+    kLzwTruncated = -5,  // empty input, or input that ends before the first code is complete
+    kLzwInvalid = -7,    // malformed stream, or one beyond the limits below
 };
 
 // Limits of one stream. Streams beyond them are refused with kLzwInvalid (see lzw.cpp).

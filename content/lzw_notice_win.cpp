@@ -2,6 +2,7 @@
 
 #include "content/lzw.h"
 
-void showLzwOutOfMemoryNotice() {
-  MessageBoxA(nullptr, "Impossible d'allouer la memoire", "information", MB_OK);
+void showLzwOutOfMemoryNotice()
+{
+    MessageBoxA(nullptr, "Impossible d'allouer la memoire", "information", MB_OK);
 }

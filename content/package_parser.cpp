@@ -7,16 +7,11 @@
 const char* packageResultText(PackageResult result)
 {
     switch (result) {
-    case kPackageOk:
-        return "ok";
-    case kPackageTruncated:
-        return "the data ends before the field is complete";
-    case kPackageTextTooLong:
-        return "a text is longer than its field";
-    case kPackageTooManyQuestions:
-        return "more than 96 questions";
-    case kPackageBadSlotCount:
-        return "the number of answer slots is neither 1 nor 2";
+    case kPackageOk: return "ok";
+    case kPackageTruncated: return "the data ends before the field is complete";
+    case kPackageTextTooLong: return "a text is longer than its field";
+    case kPackageTooManyQuestions: return "more than 96 questions";
+    case kPackageBadSlotCount: return "the number of answer slots is neither 1 nor 2";
     }
     return "unknown result";
 }
@@ -27,8 +22,8 @@ PackageResult readField(const unsigned char* data, int length, int* position, ch
     int start = *position;
     if (data == nullptr || start < 0 || start >= length)
         return kPackageTruncated;
-    const void* found = std::memchr(data + start, kFieldSeparator,
-                                    static_cast<std::size_t>(length - start));
+    const void* found =
+        std::memchr(data + start, kFieldSeparator, static_cast<std::size_t>(length - start));
     if (found == nullptr)
         return kPackageTruncated;
     int textLength = static_cast<int>(static_cast<const unsigned char*>(found) - (data + start));
@@ -53,7 +48,10 @@ struct Cursor {
     int faultOffset;
 
     Cursor(const unsigned char* d, int n, int start)
-        : data(d), length(d == nullptr || n < 0 ? 0 : n), pos(start), result(kPackageOk),
+        : data(d),
+          length(d == nullptr || n < 0 ? 0 : n),
+          pos(start),
+          result(kPackageOk),
           faultOffset(0)
     {
         if (pos > length)
@@ -107,8 +105,14 @@ struct Cursor {
     }
 };
 
-bool hintModeHasOneText(int mode) { return mode == 1 || mode == 2 || mode == 4 || mode == 7; }
-bool hintModeHasTwoTexts(int mode) { return mode == 3 || mode == 6; }
+bool hintModeHasOneText(int mode)
+{
+    return mode == 1 || mode == 2 || mode == 4 || mode == 7;
+}
+bool hintModeHasTwoTexts(int mode)
+{
+    return mode == 3 || mode == 6;
+}
 
 void walkBuiltInBlock(Cursor& in, QuizState* state)
 {
@@ -204,7 +208,8 @@ void walkRewardCodes(Cursor& in, int count, QuizState* state)
             return;
         }
         if (state != nullptr) {
-            std::memcpy(state->rewardCodes[j], in.data + start, static_cast<std::size_t>(lineLength));
+            std::memcpy(state->rewardCodes[j], in.data + start,
+                        static_cast<std::size_t>(lineLength));
             state->rewardCodes[j][lineLength] = '\0';
         }
         in.pos = end + 2 < in.length ? end + 2 : in.length;

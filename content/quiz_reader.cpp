@@ -11,16 +11,17 @@
 const char* loadOutcomeMessage(LoadOutcome outcome)
 {
     switch (outcome) {
-    case kLoadOk:
-        return nullptr;
+    case kLoadOk: return nullptr;
     case kLoadBuiltInBlockFailed:
-        return "Erreur dans le d\xE9" "cryptage";
-    case kLoadNoPackage:
-        return kNoPackageMessage;
+        return "Erreur dans le d\xE9"
+               "cryptage";
+    case kLoadNoPackage: return kNoPackageMessage;
     case kLoadPackageFailed:
-        return "Erreur dans le d\xE9" "cryptage des reponses";
+        return "Erreur dans le d\xE9"
+               "cryptage des reponses";
     case kLoadRewardCodesFailed:
-        return "Erreur dans le d\xE9" "cryptage des codes";
+        return "Erreur dans le d\xE9"
+               "cryptage des codes";
     }
     return nullptr;
 }
@@ -59,8 +60,8 @@ bool expandBlock(StoredBytes block, int* keyPosition, WellFormed wellFormed, Dec
         return true;
     }
     std::vector<unsigned char> copy(block.bytes, block.bytes + block.size);
-    const int end = decipherBlock(copy.data(), block.size, kPackageKey, kPackageKeyLength,
-                                  *keyPosition);
+    const int end =
+        decipherBlock(copy.data(), block.size, kPackageKey, kPackageKeyLength, *keyPosition);
     if (out->expand(copy.data(), block.size) && wellFormed(out->bytes, out->length)) {
         *keyPosition = end;
         return true;

@@ -10,16 +10,16 @@
 struct HFONT__;
 struct HBRUSH__;
 struct HWND__;
-using FontHandle = HFONT__*;    // the same types as <windows.h>'s HFONT, HBRUSH and HWND
+using FontHandle = HFONT__*;  // the same types as <windows.h>'s HFONT, HBRUSH and HWND
 using BrushHandle = HBRUSH__*;
 using WindowHandle = HWND__*;
 
-constexpr int kTextSize = 260;          // MAX_PATH: 259 characters and the terminating zero
-constexpr int kLinkTextSize = 25;       // 24 characters
-constexpr int kFooterTextSize = 43;     // 42 characters
+constexpr int kTextSize = 260;       // MAX_PATH: 259 characters and the terminating zero
+constexpr int kLinkTextSize = 25;    // 24 characters
+constexpr int kFooterTextSize = 43;  // 42 characters
 constexpr int kMediaFolderSize = 512;
 constexpr int kMaxQuestions = 96;
-constexpr int kMaxGridRows = 32;        // 96 questions, three to a row
+constexpr int kMaxGridRows = 32;  // 96 questions, three to a row
 
 // QuizKind
 constexpr int kKindText = 0;
@@ -29,10 +29,10 @@ constexpr int kKindVideo = 3;
 
 struct QuestionNode {
     char answer1[kTextSize];
-    char answer2[kTextSize];      // empty with one slot; "-" marks an unused second slot
+    char answer2[kTextSize];  // empty with one slot; "-" marks an unused second slot
     char questionText[kTextSize];
     char hint[kTextSize];
-    int solved;                   // set once every slot is right, never reset
+    int solved;  // set once every slot is right, never reset
     QuestionNode* prev;
     QuestionNode* next;
 };
@@ -67,8 +67,8 @@ public:
     int allHintsShown;
     WindowHandle boardWindow;
     int rowHeights[kMaxGridRows];
-    int cellState[kMaxQuestions + 1];   // indexed by question number 1..96; entry 0 unused
-    int accentRed;                      // the quiz colour is kept in the order red, blue, green
+    int cellState[kMaxQuestions + 1];  // indexed by question number 1..96; entry 0 unused
+    int accentRed;                     // the quiz colour is kept in the order red, blue, green
     int accentBlue;
     int accentGreen;
     BrushHandle accentBrush;
@@ -98,4 +98,7 @@ QuestionNode* questionAt(QuizState* state, int k);
 void copyText(char* field, std::size_t fieldSize, const char* text);
 
 template <std::size_t N>
-inline void copyText(char (&field)[N], const char* text) { copyText(field, N, text); }
+inline void copyText(char (&field)[N], const char* text)
+{
+    copyText(field, N, text);
+}

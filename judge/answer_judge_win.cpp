@@ -114,14 +114,10 @@ void judgeAnswer(QuizState* state, HWND board, int fieldId)
             showHintLabel(board, question, SW_HIDE);
         state->allHintsShown = 0;
     } else if (questionComplete(state, board, node, index)) {
-        node->solved = 1;   // never set back, even if an answer is later made wrong
+        node->solved = 1;  // never set back, even if an answer is later made wrong
         switch (state->hintMode) {
-        case 1:
-            revealAnswerPicture(state, board, question);
-            break;
-        case 2:
-            showHintLabel(board, question, SW_SHOW);
-            break;
+        case 1: revealAnswerPicture(state, board, question); break;
+        case 2: showHintLabel(board, question, SW_SHOW); break;
         case 3:
             showHintLabel(board, question, SW_SHOW);
             revealAnswerPicture(state, board, question);
@@ -130,8 +126,7 @@ void judgeAnswer(QuizState* state, HWND board, int fieldId)
             if (HWND label = GetDlgItem(board, kHintLabelBase + question))
                 SetWindowTextA(label, node->hint);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kStatusReadSize = 255;   // at most 254 bytes of a status label
+constexpr int kStatusReadSize = 255;  // at most 254 bytes of a status label
 
 }  // namespace
 

@@ -17,7 +17,9 @@ StatusFill statusFillFor(const char* labelText)
 
 unsigned long statusFillColour(StatusFill fill)
 {
-    auto rgb = [](unsigned long r, unsigned long g, unsigned long b) { return r | g << 8 | b << 16; };
+    auto rgb = [](unsigned long r, unsigned long g, unsigned long b) {
+        return r | g << 8 | b << 16;
+    };
     switch (fill) {
     case StatusFill::Anagram: return rgb(255, 100, 0);
     case StatusFill::Solved: return rgb(0, 255, 0);

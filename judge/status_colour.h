@@ -2,11 +2,11 @@
 #pragma once
 
 enum class StatusFill {
-    None,      // "?" and anything the board leaves to the system's default colours
-    Anagram,   // "Anagramme": 255,100,0
-    Solved,    // "BRAVO": 0,255,0
-    Wrong,     // "FAUX": 255,0,0
-    Hint,      // every other text (the hint words): 255,203,38
+    None,     // "?" and anything the board leaves to the system's default colours
+    Anagram,  // "Anagramme": 255,100,0
+    Solved,   // "BRAVO": 0,255,0
+    Wrong,    // "FAUX": 255,0,0
+    Hint,     // every other text (the hint words): 255,203,38
 };
 
 // The fill for a status label's current text, compared exactly (case and accents count).

@@ -29,7 +29,9 @@ const char* verdictText(Verdict verdict)
     case Verdict::TooShort: return "Trop court";
     case Verdict::TooLong: return "Trop long";
     case Verdict::NotFar: return "Pas loin";
-    case Verdict::CloseIdea: return "y a de l'id\xE9" "e";
+    case Verdict::CloseIdea:
+        return "y a de l'id\xE9"
+               "e";
     }
     return "FAUX";
 }

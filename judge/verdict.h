@@ -5,16 +5,16 @@
 #include "judge/text_compare.h"
 
 enum class Verdict {
-    Unanswered,   // "?"
-    Right,        // "BRAVO"
-    Wrong,        // "FAUX"
-    Anagram,      // "Anagramme"
-    OneOff,       // "Quasiment": edit distance 1
-    TwoOff,       // "Presque": edit distance 2
-    TooShort,     // "Trop court"
-    TooLong,      // "Trop long"
-    NotFar,       // "Pas loin"
-    CloseIdea,    // "y a de l'idée"
+    Unanswered,  // "?"
+    Right,       // "BRAVO"
+    Wrong,       // "FAUX"
+    Anagram,     // "Anagramme"
+    OneOff,      // "Quasiment": edit distance 1
+    TwoOff,      // "Presque": edit distance 2
+    TooShort,    // "Trop court"
+    TooLong,     // "Trop long"
+    NotFar,      // "Pas loin"
+    CloseIdea,   // "y a de l'idée"
 };
 
 // The text the status label shows for a verdict (code page 1252).

@@ -38,44 +38,56 @@ constexpr unsigned kLitLenSymbols = 288;
 constexpr unsigned kDistSymbols = 32;
 constexpr unsigned kPrecodeSymbols = 19;
 // Each subtable is (longest code - main bits) wide, at most one per long code.
-constexpr unsigned kLitLenTableSize = (1u << kLitLenBits) + kLitLenSymbols * (1u << (kMaxCodeLength - kLitLenBits));
-constexpr unsigned kDistTableSize = (1u << kDistBits) + kDistSymbols * (1u << (kMaxCodeLength - kDistBits));
+constexpr unsigned kLitLenTableSize =
+    (1u << kLitLenBits) + kLitLenSymbols * (1u << (kMaxCodeLength - kLitLenBits));
+constexpr unsigned kDistTableSize =
+    (1u << kDistBits) + kDistSymbols * (1u << (kMaxCodeLength - kDistBits));
 
-constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                    33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                     1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr uint8_t kPrecodeOrder[kPrecodeSymbols] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
-                                                    11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr uint8_t kPrecodeOrder[kPrecodeSymbols] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                    11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // What a symbol decodes to, before the codeword length is added.
-uint32_t litLenSymbolEntry(unsigned symbol) {
-  if (symbol < 256) return (symbol << 16) | kLiteral;
-  if (symbol == 256) return kEndOfBlock;
-  if (symbol < 286) {
-    unsigned i = symbol - 257;
-    return (uint32_t(kLengthBase[i]) << 16) | kLengthExtra[i];
-  }
-  return kInvalid;
+uint32_t litLenSymbolEntry(unsigned symbol)
+{
+    if (symbol < 256)
+        return (symbol << 16) | kLiteral;
+    if (symbol == 256)
+        return kEndOfBlock;
+    if (symbol < 286) {
+        unsigned i = symbol - 257;
+        return (uint32_t(kLengthBase[i]) << 16) | kLengthExtra[i];
+    }
+    return kInvalid;
 }
-uint32_t distSymbolEntry(unsigned symbol) {
-  if (symbol < 30) return (uint32_t(kDistBase[symbol]) << 16) | kDistExtra[symbol];
-  return kInvalid;
+uint32_t distSymbolEntry(unsigned symbol)
+{
+    if (symbol < 30)
+        return (uint32_t(kDistBase[symbol]) << 16) | kDistExtra[symbol];
+    return kInvalid;
 }
-uint32_t precodeSymbolEntry(unsigned symbol) { return (symbol << 16) | kLiteral; }
+uint32_t precodeSymbolEntry(unsigned symbol)
+{
+    return (symbol << 16) | kLiteral;
+}
 
-unsigned reverseBits(unsigned code, unsigned length) {
-  unsigned r = 0;
-  for (unsigned i = 0; i < length; ++i) {
-    r = (r << 1) | (code & 1);
-    code >>= 1;
-  }
-  return r;
+unsigned reverseBits(unsigned code, unsigned length)
+{
+    unsigned r = 0;
+    for (unsigned i = 0; i < length; ++i) {
+        r = (r << 1) | (code & 1);
+        code >>= 1;
+    }
+    return r;
 }
 
 // Builds a decoding table for the canonical code given by lens[0, count). Codes longer than
@@ -83,66 +95,75 @@ unsigned reverseBits(unsigned code, unsigned length) {
 // An incomplete code is accepted: the patterns it leaves free decode as kInvalid. With
 // pairLiterals, main-table literals that leave room for a second literal code are paired.
 bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigned count,
-                uint32_t (*symbolEntry)(unsigned), bool pairLiterals = false) {
-  unsigned lengthCount[kMaxCodeLength + 1] = {};
-  for (unsigned s = 0; s < count; ++s) lengthCount[lens[s]]++;
-  lengthCount[0] = 0;
-  int left = 1;
-  unsigned longest = 0;
-  for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
-    left = left * 2 - int(lengthCount[len]);
-    if (left < 0) return false;
-    if (lengthCount[len]) longest = len;
-  }
-  unsigned mainSize = 1u << mainBits;
-  unsigned subBits = longest > mainBits ? longest - mainBits : 0;
-  // Cleared every time: the subtable flags below must not be left over from an earlier block.
-  for (unsigned i = 0; i < mainSize; ++i) table[i] = kInvalid;
-  unsigned nextCode[kMaxCodeLength + 2] = {};
-  unsigned code = 0;
-  for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
-    code = (code + lengthCount[len - 1]) << 1;
-    nextCode[len] = code;
-  }
-  unsigned nextSubtable = mainSize;
-  for (unsigned s = 0; s < count; ++s) {
-    unsigned len = lens[s];
-    if (len == 0) continue;
-    unsigned rev = reverseBits(nextCode[len]++, len);
-    uint32_t base = symbolEntry(s);
-    if (len <= mainBits) {
-      uint32_t entry = base + (len << 8) + len;
-      for (unsigned i = rev; i < mainSize; i += 1u << len) table[i] = entry;
-      continue;
+                uint32_t (*symbolEntry)(unsigned), bool pairLiterals = false)
+{
+    unsigned lengthCount[kMaxCodeLength + 1] = {};
+    for (unsigned s = 0; s < count; ++s)
+        lengthCount[lens[s]]++;
+    lengthCount[0] = 0;
+    int left = 1;
+    unsigned longest = 0;
+    for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
+        left = left * 2 - int(lengthCount[len]);
+        if (left < 0)
+            return false;
+        if (lengthCount[len])
+            longest = len;
     }
-    unsigned prefix = rev & (mainSize - 1);
-    if (!(table[prefix] & kSubtable)) {
-      table[prefix] = (nextSubtable << 16) | kSubtable | (subBits << 8) | mainBits;
-      for (unsigned i = 0; i < (1u << subBits); ++i) table[nextSubtable + i] = kInvalid;
-      nextSubtable += 1u << subBits;
+    unsigned mainSize = 1u << mainBits;
+    unsigned subBits = longest > mainBits ? longest - mainBits : 0;
+    // Cleared every time: the subtable flags below must not be left over from an earlier block.
+    for (unsigned i = 0; i < mainSize; ++i)
+        table[i] = kInvalid;
+    unsigned nextCode[kMaxCodeLength + 2] = {};
+    unsigned code = 0;
+    for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
+        code = (code + lengthCount[len - 1]) << 1;
+        nextCode[len] = code;
     }
-    unsigned start = table[prefix] >> 16;
-    unsigned rest = len - mainBits;
-    uint32_t entry = base + (rest << 8) + rest;
-    for (unsigned i = rev >> mainBits; i < (1u << subBits); i += 1u << rest) table[start + i] = entry;
-  }
-  if (pairLiterals) {
-    // The bits after a first literal of length len1 index the table at i >> len1; that entry is
-    // right for the second code if the second code fits in what is left of the width. Going
-    // down, every entry read (at i >> len1 <= i) is still unpaired, so no load waits on a store
-    // of this loop; and there are no branches, as which entries pair is unpredictable.
-    for (unsigned i = mainSize; i-- > 0;) {
-      uint32_t e = table[i];
-      unsigned len1 = (e >> 8) & 0xF;
-      uint32_t next = table[i >> len1];
-      unsigned len2 = (next >> 8) & 0xF;
-      uint32_t paired = (e & 0x00FF0000u) | ((next & 0x00FF0000u) << 8) | kLiteral | kLiteralPair |
-                        (len1 << 8) | (len1 + len2);
-      bool pairs = (e & next & kLiteral) != 0 && len1 + len2 <= mainBits;
-      table[i] = pairs ? paired : e;
+    unsigned nextSubtable = mainSize;
+    for (unsigned s = 0; s < count; ++s) {
+        unsigned len = lens[s];
+        if (len == 0)
+            continue;
+        unsigned rev = reverseBits(nextCode[len]++, len);
+        uint32_t base = symbolEntry(s);
+        if (len <= mainBits) {
+            uint32_t entry = base + (len << 8) + len;
+            for (unsigned i = rev; i < mainSize; i += 1u << len)
+                table[i] = entry;
+            continue;
+        }
+        unsigned prefix = rev & (mainSize - 1);
+        if (!(table[prefix] & kSubtable)) {
+            table[prefix] = (nextSubtable << 16) | kSubtable | (subBits << 8) | mainBits;
+            for (unsigned i = 0; i < (1u << subBits); ++i)
+                table[nextSubtable + i] = kInvalid;
+            nextSubtable += 1u << subBits;
+        }
+        unsigned start = table[prefix] >> 16;
+        unsigned rest = len - mainBits;
+        uint32_t entry = base + (rest << 8) + rest;
+        for (unsigned i = rev >> mainBits; i < (1u << subBits); i += 1u << rest)
+            table[start + i] = entry;
     }
-  }
-  return true;
+    if (pairLiterals) {
+        // The bits after a first literal of length len1 index the table at i >> len1; that entry is
+        // right for the second code if the second code fits in what is left of the width. Going
+        // down, every entry read (at i >> len1 <= i) is still unpaired, so no load waits on a store
+        // of this loop; and there are no branches, as which entries pair is unpredictable.
+        for (unsigned i = mainSize; i-- > 0;) {
+            uint32_t e = table[i];
+            unsigned len1 = (e >> 8) & 0xF;
+            uint32_t next = table[i >> len1];
+            unsigned len2 = (next >> 8) & 0xF;
+            uint32_t paired = (e & 0x00FF0000u) | ((next & 0x00FF0000u) << 8) | kLiteral |
+                              kLiteralPair | (len1 << 8) | (len1 + len2);
+            bool pairs = (e & next & kLiteral) != 0 && len1 + len2 <= mainBits;
+            table[i] = pairs ? paired : e;
+        }
+    }
+    return true;
 }
 
 // The bit buffer is kept in the form the fast refill needs:
@@ -154,399 +175,463 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
 //             so a count above 7 means the stream was read past its end; at the end of the
 //             stream bitsleft must still cover them (8 * phantom <= bitsleft).
 struct BitReader {
-  uint64_t bitbuf = 0;
-  unsigned bitsleft = 0;
-  const uint8_t* in = nullptr;
-  const uint8_t* inEnd = nullptr;
-  unsigned phantom = 0;
-  const InflateSource* source = nullptr;
+    uint64_t bitbuf = 0;
+    unsigned bitsleft = 0;
+    const uint8_t* in = nullptr;
+    const uint8_t* inEnd = nullptr;
+    unsigned phantom = 0;
+    const InflateSource* source = nullptr;
 };
 
-constexpr size_t kFastIn = 16;              // two branchless refills of at most 7 bytes, plus the load
-constexpr size_t kFastOut = 6 + 258 + 24;   // literals and a match of 258 with its overrun
+constexpr size_t kFastIn = 16;  // two branchless refills of at most 7 bytes, plus the load
+constexpr size_t kFastOut = 6 + 258 + 24;  // literals and a match of 258 with its overrun
 
-inline uint64_t load64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
+inline uint64_t load64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  v = __builtin_bswap64(v);
+    v = __builtin_bswap64(v);
 #endif
-  return v;
+    return v;
 }
-inline void store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+inline void store64(uint8_t* p, uint64_t v)
+{
+    std::memcpy(p, &v, 8);
+}
 // Eight bytes moved as they are, whatever the byte order.
-inline void copy8(uint8_t* dst, const uint8_t* src) { std::memcpy(dst, src, 8); }
+inline void copy8(uint8_t* dst, const uint8_t* src)
+{
+    std::memcpy(dst, src, 8);
+}
 
 // Writes the one or two literals of an entry; always stores two bytes (the fast loop has room).
-inline void putLiterals(uint8_t*& out, uint32_t e) {
-  out[0] = uint8_t(e >> 16);
-  out[1] = uint8_t(e >> 24);
-  out += 1 + ((e & kLiteralPair) != 0);
+inline void putLiterals(uint8_t*& out, uint32_t e)
+{
+    out[0] = uint8_t(e >> 16);
+    out[1] = uint8_t(e >> 24);
+    out += 1 + ((e & kLiteralPair) != 0);
 }
 
-inline uint64_t lowBits(uint64_t v, unsigned n) { return v & ((uint64_t(1) << n) - 1); }
+inline uint64_t lowBits(uint64_t v, unsigned n)
+{
+    return v & ((uint64_t(1) << n) - 1);
+}
 
 // Tops the buffer up to 56..63 bits byte by byte, moving on to the next piece when one ends
 // and appending zero bytes after the last. Returns false once the stream is known to be overread.
-bool refillCareful(BitReader& br) {
-  if (br.bitsleft >= 56) return true;
-  br.bitbuf = lowBits(br.bitbuf, br.bitsleft);
-  while (br.bitsleft < 56) {
-    if (br.in == br.inEnd) {
-      const uint8_t* data = nullptr;
-      size_t size = 0;
-      if (br.phantom == 0 && br.source->nextPiece &&
-          br.source->nextPiece(br.source->context, &data, &size)) {
-        br.in = data;
-        br.inEnd = data + size;
-        continue;
-      }
-      if (++br.phantom > 7) return false;
-      br.bitsleft += 8;
-      continue;
+bool refillCareful(BitReader& br)
+{
+    if (br.bitsleft >= 56)
+        return true;
+    br.bitbuf = lowBits(br.bitbuf, br.bitsleft);
+    while (br.bitsleft < 56) {
+        if (br.in == br.inEnd) {
+            const uint8_t* data = nullptr;
+            size_t size = 0;
+            if (br.phantom == 0 && br.source->nextPiece &&
+                br.source->nextPiece(br.source->context, &data, &size)) {
+                br.in = data;
+                br.inEnd = data + size;
+                continue;
+            }
+            if (++br.phantom > 7)
+                return false;
+            br.bitsleft += 8;
+            continue;
+        }
+        br.bitbuf |= uint64_t(*br.in++) << br.bitsleft;
+        br.bitsleft += 8;
     }
-    br.bitbuf |= uint64_t(*br.in++) << br.bitsleft;
-    br.bitsleft += 8;
-  }
-  return true;
+    return true;
 }
 
-inline void dropBits(BitReader& br, unsigned n) {
-  br.bitbuf >>= n;
-  br.bitsleft -= n;
+inline void dropBits(BitReader& br, unsigned n)
+{
+    br.bitbuf >>= n;
+    br.bitsleft -= n;
 }
 
 // Reads n <= 32 bits through the careful path.
-bool readBits(BitReader& br, unsigned n, unsigned* value) {
-  if (br.bitsleft < n && !refillCareful(br)) return false;
-  *value = unsigned(lowBits(br.bitbuf, n));
-  dropBits(br, n);
-  return true;
+bool readBits(BitReader& br, unsigned n, unsigned* value)
+{
+    if (br.bitsleft < n && !refillCareful(br))
+        return false;
+    *value = unsigned(lowBits(br.bitbuf, n));
+    dropBits(br, n);
+    return true;
 }
 
 // Looks up one symbol and drops its bits (codeword and extra bits); `saved` keeps the buffer as
 // it was before the drop, for extraValue. The buffer must hold enough bits for the longest code.
 inline uint32_t decodeSymbol(uint64_t& bitbuf, unsigned& bitsleft, const uint32_t* table,
-                             unsigned mainBits, uint64_t& saved) {
-  uint32_t e = table[lowBits(bitbuf, mainBits)];
-  if (e & kSubtable) {
-    bitbuf >>= mainBits;
-    bitsleft -= mainBits;
-    e = table[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
-  }
-  saved = bitbuf;
-  bitbuf >>= e & 0xFF;
-  bitsleft -= e & 0xFF;
-  return e;
+                             unsigned mainBits, uint64_t& saved)
+{
+    uint32_t e = table[lowBits(bitbuf, mainBits)];
+    if (e & kSubtable) {
+        bitbuf >>= mainBits;
+        bitsleft -= mainBits;
+        e = table[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
+    }
+    saved = bitbuf;
+    bitbuf >>= e & 0xFF;
+    bitsleft -= e & 0xFF;
+    return e;
 }
 
-inline uint32_t lookup(BitReader& br, const uint32_t* table, unsigned mainBits, uint64_t* saved) {
-  return decodeSymbol(br.bitbuf, br.bitsleft, table, mainBits, *saved);
+inline uint32_t lookup(BitReader& br, const uint32_t* table, unsigned mainBits, uint64_t* saved)
+{
+    return decodeSymbol(br.bitbuf, br.bitsleft, table, mainBits, *saved);
 }
 
-inline unsigned extraValue(uint32_t e, uint64_t saved) {
-  return (e >> 16) + unsigned(lowBits(saved, e & 0xFF) >> ((e >> 8) & 0xF));
+inline unsigned extraValue(uint32_t e, uint64_t saved)
+{
+    return (e >> 16) + unsigned(lowBits(saved, e & 0xFF) >> ((e >> 8) & 0xF));
 }
 
 // Copies a match of length bytes from dist bytes back, writing up to 21 bytes past its end.
-inline void copyMatchFast(uint8_t* out, unsigned dist, unsigned length) {
-  uint8_t* end = out + length;
-  const uint8_t* src = out - dist;
-  if (dist >= 8) {
-    // Most matches are short: three words cover up to 24 bytes without a loop branch.
-    copy8(out, src);
-    copy8(out + 8, src + 8);
-    copy8(out + 16, src + 16);
-    for (out += 24, src += 24; out < end; out += 16, src += 16) {
-      copy8(out, src);
-      copy8(out + 8, src + 8);
+inline void copyMatchFast(uint8_t* out, unsigned dist, unsigned length)
+{
+    uint8_t* end = out + length;
+    const uint8_t* src = out - dist;
+    if (dist >= 8) {
+        // Most matches are short: three words cover up to 24 bytes without a loop branch.
+        copy8(out, src);
+        copy8(out + 8, src + 8);
+        copy8(out + 16, src + 16);
+        for (out += 24, src += 24; out < end; out += 16, src += 16) {
+            copy8(out, src);
+            copy8(out + 8, src + 8);
+        }
+        return;
     }
-    return;
-  }
-  if (dist == 1) {
-    uint64_t v = 0x0101010101010101ull * *src;
-    store64(out, v);
-    store64(out + 8, v);
-    store64(out + 16, v);
-    for (out += 24; out < end; out += 16) {
-      store64(out, v);
-      store64(out + 8, v);
+    if (dist == 1) {
+        uint64_t v = 0x0101010101010101ull * *src;
+        store64(out, v);
+        store64(out + 8, v);
+        store64(out + 16, v);
+        for (out += 24; out < end; out += 16) {
+            store64(out, v);
+            store64(out + 8, v);
+        }
+        return;
     }
-    return;
-  }
-  // The output repeats with period dist, hence also with a multiple of dist of at least 8: write
-  // that many bytes one by one, then copy 8 at a time from that far back.
-  unsigned period = dist * ((8 + dist - 1) / dist);
-  unsigned head = period < length ? period : length;
-  for (unsigned i = 0; i < head; ++i) out[i] = src[i];
-  out += head;
-  src = out - period;
-  while (out < end) {
-    copy8(out, src);
-    out += 8;
-    src += 8;
-  }
+    // The output repeats with period dist, hence also with a multiple of dist of at least 8: write
+    // that many bytes one by one, then copy 8 at a time from that far back.
+    unsigned period = dist * ((8 + dist - 1) / dist);
+    unsigned head = period < length ? period : length;
+    for (unsigned i = 0; i < head; ++i)
+        out[i] = src[i];
+    out += head;
+    src = out - period;
+    while (out < end) {
+        copy8(out, src);
+        out += 8;
+        src += 8;
+    }
 }
 
 struct Inflater {
-  BitReader br;
-  uint8_t* outStart;
-  uint8_t* out;
-  uint8_t* outEnd;
-  uint32_t litLen[kLitLenTableSize];
-  uint32_t dist[kDistTableSize];
-  uint32_t precode[1u << kPrecodeBits];
+    BitReader br;
+    uint8_t* outStart;
+    uint8_t* out;
+    uint8_t* outEnd;
+    uint32_t litLen[kLitLenTableSize];
+    uint32_t dist[kDistTableSize];
+    uint32_t precode[1u << kPrecodeBits];
 };
 
-bool readStoredBlock(Inflater& z) {
-  BitReader& br = z.br;
-  dropBits(br, br.bitsleft & 7);
-  unsigned len, nlen;
-  if (!readBits(br, 16, &len) || !readBits(br, 16, &nlen)) return false;
-  if ((len ^ nlen) != 0xFFFF) return false;
-  if (size_t(z.outEnd - z.out) < len) return false;
-  // Bytes already in the buffer come first; phantom bytes must not be among those used.
-  if (br.phantom && (br.bitsleft / 8 < br.phantom || len > br.bitsleft / 8 - br.phantom)) return false;
-  while (len && br.bitsleft >= 8) {
-    *z.out++ = uint8_t(br.bitbuf);
-    dropBits(br, 8);
-    --len;
-  }
-  if (len == 0) return true;
-  br.bitbuf = 0;  // what sat above bitsleft is read straight from the input now
-  while (len) {
-    if (br.in == br.inEnd) {
-      const uint8_t* data = nullptr;
-      size_t size = 0;
-      if (!br.source->nextPiece || !br.source->nextPiece(br.source->context, &data, &size))
+bool readStoredBlock(Inflater& z)
+{
+    BitReader& br = z.br;
+    dropBits(br, br.bitsleft & 7);
+    unsigned len, nlen;
+    if (!readBits(br, 16, &len) || !readBits(br, 16, &nlen))
         return false;
-      br.in = data;
-      br.inEnd = data + size;
-      continue;
+    if ((len ^ nlen) != 0xFFFF)
+        return false;
+    if (size_t(z.outEnd - z.out) < len)
+        return false;
+    // Bytes already in the buffer come first; phantom bytes must not be among those used.
+    if (br.phantom && (br.bitsleft / 8 < br.phantom || len > br.bitsleft / 8 - br.phantom))
+        return false;
+    while (len && br.bitsleft >= 8) {
+        *z.out++ = uint8_t(br.bitbuf);
+        dropBits(br, 8);
+        --len;
     }
-    size_t n = size_t(br.inEnd - br.in);
-    if (n > len) n = len;
-    std::memcpy(z.out, br.in, n);
-    z.out += n;
-    br.in += n;
-    len -= unsigned(n);
-  }
-  return true;
+    if (len == 0)
+        return true;
+    br.bitbuf = 0;  // what sat above bitsleft is read straight from the input now
+    while (len) {
+        if (br.in == br.inEnd) {
+            const uint8_t* data = nullptr;
+            size_t size = 0;
+            if (!br.source->nextPiece || !br.source->nextPiece(br.source->context, &data, &size))
+                return false;
+            br.in = data;
+            br.inEnd = data + size;
+            continue;
+        }
+        size_t n = size_t(br.inEnd - br.in);
+        if (n > len)
+            n = len;
+        std::memcpy(z.out, br.in, n);
+        z.out += n;
+        br.in += n;
+        len -= unsigned(n);
+    }
+    return true;
 }
 
-bool readDynamicHeader(Inflater& z) {
-  BitReader& br = z.br;
-  unsigned hlit, hdist, hclen;
-  if (!readBits(br, 5, &hlit) || !readBits(br, 5, &hdist) || !readBits(br, 4, &hclen)) return false;
-  unsigned litCount = hlit + 257, distCount = hdist + 1, precodeCount = hclen + 4;
-  if (litCount > 286 || distCount > 30) return false;
-  uint8_t precodeLens[kPrecodeSymbols] = {};
-  for (unsigned i = 0; i < precodeCount; ++i) {
-    unsigned v;
-    if (!readBits(br, 3, &v)) return false;
-    precodeLens[kPrecodeOrder[i]] = uint8_t(v);
-  }
-  if (!buildTable(z.precode, kPrecodeBits, precodeLens, kPrecodeSymbols, precodeSymbolEntry))
-    return false;
-  uint8_t lens[286 + 30];
-  unsigned total = litCount + distCount;
-  for (unsigned i = 0; i < total;) {
-    if (!refillCareful(br)) return false;
-    uint64_t saved;
-    uint32_t e = lookup(br, z.precode, kPrecodeBits, &saved);
-    if (e & kInvalid) return false;
-    unsigned sym = e >> 16;
-    if (sym < 16) {
-      lens[i++] = uint8_t(sym);
-      continue;
+bool readDynamicHeader(Inflater& z)
+{
+    BitReader& br = z.br;
+    unsigned hlit, hdist, hclen;
+    if (!readBits(br, 5, &hlit) || !readBits(br, 5, &hdist) || !readBits(br, 4, &hclen))
+        return false;
+    unsigned litCount = hlit + 257, distCount = hdist + 1, precodeCount = hclen + 4;
+    if (litCount > 286 || distCount > 30)
+        return false;
+    uint8_t precodeLens[kPrecodeSymbols] = {};
+    for (unsigned i = 0; i < precodeCount; ++i) {
+        unsigned v;
+        if (!readBits(br, 3, &v))
+            return false;
+        precodeLens[kPrecodeOrder[i]] = uint8_t(v);
     }
-    unsigned repeat, value = 0;
-    if (sym == 16) {
-      if (i == 0) return false;
-      value = lens[i - 1];
-      repeat = 3 + unsigned(lowBits(br.bitbuf, 2));
-      dropBits(br, 2);
-    } else if (sym == 17) {
-      repeat = 3 + unsigned(lowBits(br.bitbuf, 3));
-      dropBits(br, 3);
-    } else {
-      repeat = 11 + unsigned(lowBits(br.bitbuf, 7));
-      dropBits(br, 7);
+    if (!buildTable(z.precode, kPrecodeBits, precodeLens, kPrecodeSymbols, precodeSymbolEntry))
+        return false;
+    uint8_t lens[286 + 30];
+    unsigned total = litCount + distCount;
+    for (unsigned i = 0; i < total;) {
+        if (!refillCareful(br))
+            return false;
+        uint64_t saved;
+        uint32_t e = lookup(br, z.precode, kPrecodeBits, &saved);
+        if (e & kInvalid)
+            return false;
+        unsigned sym = e >> 16;
+        if (sym < 16) {
+            lens[i++] = uint8_t(sym);
+            continue;
+        }
+        unsigned repeat, value = 0;
+        if (sym == 16) {
+            if (i == 0)
+                return false;
+            value = lens[i - 1];
+            repeat = 3 + unsigned(lowBits(br.bitbuf, 2));
+            dropBits(br, 2);
+        } else if (sym == 17) {
+            repeat = 3 + unsigned(lowBits(br.bitbuf, 3));
+            dropBits(br, 3);
+        } else {
+            repeat = 11 + unsigned(lowBits(br.bitbuf, 7));
+            dropBits(br, 7);
+        }
+        if (repeat > total - i)
+            return false;
+        std::memset(lens + i, int(value), repeat);
+        i += repeat;
     }
-    if (repeat > total - i) return false;
-    std::memset(lens + i, int(value), repeat);
-    i += repeat;
-  }
-  if (lens[256] == 0) return false;  // a block must be able to end
-  return buildTable(z.litLen, kLitLenBits, lens, litCount, litLenSymbolEntry, true) &&
-         buildTable(z.dist, kDistBits, lens + litCount, distCount, distSymbolEntry);
+    if (lens[256] == 0)
+        return false;  // a block must be able to end
+    return buildTable(z.litLen, kLitLenBits, lens, litCount, litLenSymbolEntry, true) &&
+           buildTable(z.dist, kDistBits, lens + litCount, distCount, distSymbolEntry);
 }
 
-void buildFixedTables(Inflater& z) {
-  uint8_t lens[kLitLenSymbols];
-  std::memset(lens, 8, 144);
-  std::memset(lens + 144, 9, 112);
-  std::memset(lens + 256, 7, 24);
-  std::memset(lens + 280, 8, 8);
-  buildTable(z.litLen, kLitLenBits, lens, kLitLenSymbols, litLenSymbolEntry, true);
-  uint8_t distLens[kDistSymbols];
-  std::memset(distLens, 5, kDistSymbols);
-  buildTable(z.dist, kDistBits, distLens, kDistSymbols, distSymbolEntry);
+void buildFixedTables(Inflater& z)
+{
+    uint8_t lens[kLitLenSymbols];
+    std::memset(lens, 8, 144);
+    std::memset(lens + 144, 9, 112);
+    std::memset(lens + 256, 7, 24);
+    std::memset(lens + 280, 8, 8);
+    buildTable(z.litLen, kLitLenBits, lens, kLitLenSymbols, litLenSymbolEntry, true);
+    uint8_t distLens[kDistSymbols];
+    std::memset(distLens, 5, kDistSymbols);
+    buildTable(z.dist, kDistBits, distLens, kDistSymbols, distSymbolEntry);
 }
 
 enum class Step { Continue, EndOfBlock, Fail };
 
 // One symbol through the careful path, checking every bound.
-Step carefulSymbol(Inflater& z) {
-  BitReader& br = z.br;
-  if (!refillCareful(br)) return Step::Fail;
-  uint64_t saved;
-  uint32_t e = lookup(br, z.litLen, kLitLenBits, &saved);
-  if (e & kLiteral) {
-    size_t bytes = (e & kLiteralPair) ? 2 : 1;
-    if (size_t(z.outEnd - z.out) < bytes) return Step::Fail;
-    z.out[0] = uint8_t(e >> 16);
-    if (bytes == 2) z.out[1] = uint8_t(e >> 24);
-    z.out += bytes;
+Step carefulSymbol(Inflater& z)
+{
+    BitReader& br = z.br;
+    if (!refillCareful(br))
+        return Step::Fail;
+    uint64_t saved;
+    uint32_t e = lookup(br, z.litLen, kLitLenBits, &saved);
+    if (e & kLiteral) {
+        size_t bytes = (e & kLiteralPair) ? 2 : 1;
+        if (size_t(z.outEnd - z.out) < bytes)
+            return Step::Fail;
+        z.out[0] = uint8_t(e >> 16);
+        if (bytes == 2)
+            z.out[1] = uint8_t(e >> 24);
+        z.out += bytes;
+        return Step::Continue;
+    }
+    if (e & kEndOfBlock)
+        return Step::EndOfBlock;
+    if (e & kInvalid)
+        return Step::Fail;
+    unsigned length = extraValue(e, saved);
+    if (!refillCareful(br))
+        return Step::Fail;
+    e = lookup(br, z.dist, kDistBits, &saved);
+    if (e & kInvalid)
+        return Step::Fail;
+    unsigned distance = extraValue(e, saved);
+    if (distance > size_t(z.out - z.outStart) || length > size_t(z.outEnd - z.out))
+        return Step::Fail;
+    const uint8_t* src = z.out - distance;
+    for (unsigned i = 0; i < length; ++i)
+        z.out[i] = src[i];
+    z.out += length;
     return Step::Continue;
-  }
-  if (e & kEndOfBlock) return Step::EndOfBlock;
-  if (e & kInvalid) return Step::Fail;
-  unsigned length = extraValue(e, saved);
-  if (!refillCareful(br)) return Step::Fail;
-  e = lookup(br, z.dist, kDistBits, &saved);
-  if (e & kInvalid) return Step::Fail;
-  unsigned distance = extraValue(e, saved);
-  if (distance > size_t(z.out - z.outStart) || length > size_t(z.outEnd - z.out)) return Step::Fail;
-  const uint8_t* src = z.out - distance;
-  for (unsigned i = 0; i < length; ++i) z.out[i] = src[i];
-  z.out += length;
-  return Step::Continue;
 }
 
 // Decodes the symbols of one Huffman block up to its end-of-block code.
-bool readHuffmanBlock(Inflater& z) {
-  BitReader& br = z.br;
-  for (;;) {
-    if (size_t(br.inEnd - br.in) >= kFastIn && size_t(z.outEnd - z.out) >= kFastOut) {
-      // Fast loop: locals in registers, bounds rechecked once per iteration.
-      uint64_t bitbuf = br.bitbuf;
-      unsigned bitsleft = br.bitsleft;
-      const uint8_t* in = br.in;
-      const uint8_t* inLimit = br.inEnd - kFastIn;
-      uint8_t* out = z.out;
-      uint8_t* outLimit = z.outEnd - kFastOut;
-      uint8_t* const outStart = z.outStart;
-      const uint32_t* litLen = z.litLen;
-      const uint32_t* dist = z.dist;
-      bool ended = false, failed = false;
-      // Branchless refill: load 8 bytes, keep whole bytes up to 56..63 valid bits, and move on by
-      // as many bytes as were kept (the rest of the load lies above bitsleft, see BitReader).
-      // Refilling right after a refill moves nothing, so the extra one here costs no input.
-      bitbuf |= load64(in) << bitsleft;
-      in += (63 - bitsleft) >> 3;
-      bitsleft |= 56;
-      // The main-table entry of the next symbol is looked up before each refill (a refill leaves
-      // the low bits as they are), so that the table load overlaps the refill. Every such lookup
-      // has at least kLitLenBits valid bits under it.
-      uint32_t e = litLen[lowBits(bitbuf, kLitLenBits)];
-      do {
-        bitbuf |= load64(in) << bitsleft;
-        in += (63 - bitsleft) >> 3;
-        bitsleft |= 56;
-        if (e & kSubtable) {
-          bitbuf >>= kLitLenBits;
-          bitsleft -= kLitLenBits;
-          e = litLen[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
+bool readHuffmanBlock(Inflater& z)
+{
+    BitReader& br = z.br;
+    for (;;) {
+        if (size_t(br.inEnd - br.in) >= kFastIn && size_t(z.outEnd - z.out) >= kFastOut) {
+            // Fast loop: locals in registers, bounds rechecked once per iteration.
+            uint64_t bitbuf = br.bitbuf;
+            unsigned bitsleft = br.bitsleft;
+            const uint8_t* in = br.in;
+            const uint8_t* inLimit = br.inEnd - kFastIn;
+            uint8_t* out = z.out;
+            uint8_t* outLimit = z.outEnd - kFastOut;
+            uint8_t* const outStart = z.outStart;
+            const uint32_t* litLen = z.litLen;
+            const uint32_t* dist = z.dist;
+            bool ended = false, failed = false;
+            // Branchless refill: load 8 bytes, keep whole bytes up to 56..63 valid bits, and move on by
+            // as many bytes as were kept (the rest of the load lies above bitsleft, see BitReader).
+            // Refilling right after a refill moves nothing, so the extra one here costs no input.
+            bitbuf |= load64(in) << bitsleft;
+            in += (63 - bitsleft) >> 3;
+            bitsleft |= 56;
+            // The main-table entry of the next symbol is looked up before each refill (a refill leaves
+            // the low bits as they are), so that the table load overlaps the refill. Every such lookup
+            // has at least kLitLenBits valid bits under it.
+            uint32_t e = litLen[lowBits(bitbuf, kLitLenBits)];
+            do {
+                bitbuf |= load64(in) << bitsleft;
+                in += (63 - bitsleft) >> 3;
+                bitsleft |= 56;
+                if (e & kSubtable) {
+                    bitbuf >>= kLitLenBits;
+                    bitsleft -= kLitLenBits;
+                    e = litLen[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
+                }
+                uint64_t saved = bitbuf;
+                bitbuf >>= e & 0xFF;
+                bitsleft -= e & 0xFF;
+                if (e & kLiteral) {
+                    putLiterals(out, e);
+                    // A literal takes at most 15 bits and a length code with its extra bits 20, so the
+                    // 56 bits of a refill cover two more symbols after a literal, and three literals
+                    // leave at least 11 bits for the next lookup.
+                    e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
+                    if (e & kLiteral) {
+                        putLiterals(out, e);
+                        e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
+                        if (e & kLiteral) {
+                            putLiterals(out, e);
+                            e = litLen[lowBits(bitbuf, kLitLenBits)];
+                            continue;
+                        }
+                    }
+                }
+                if (e & (kEndOfBlock | kInvalid)) {
+                    ended = (e & kEndOfBlock) != 0;
+                    failed = !ended;
+                    break;
+                }
+                unsigned length = extraValue(e, saved);
+                bitbuf |= load64(in) << bitsleft;
+                in += (63 - bitsleft) >> 3;
+                bitsleft |= 56;
+                e = decodeSymbol(bitbuf, bitsleft, dist, kDistBits, saved);
+                unsigned distance = extraValue(e, saved);
+                if ((e & kInvalid) || distance > size_t(out - outStart)) {
+                    failed = true;
+                    break;
+                }
+                copyMatchFast(out, distance, length);
+                out += length;
+                e = litLen[lowBits(bitbuf, kLitLenBits)];
+            } while (in <= inLimit && out <= outLimit);
+            br.bitbuf = bitbuf;
+            br.bitsleft = bitsleft;
+            br.in = in;
+            z.out = out;
+            if (failed)
+                return false;
+            if (ended)
+                return true;
+            continue;
         }
-        uint64_t saved = bitbuf;
-        bitbuf >>= e & 0xFF;
-        bitsleft -= e & 0xFF;
-        if (e & kLiteral) {
-          putLiterals(out, e);
-          // A literal takes at most 15 bits and a length code with its extra bits 20, so the
-          // 56 bits of a refill cover two more symbols after a literal, and three literals
-          // leave at least 11 bits for the next lookup.
-          e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
-          if (e & kLiteral) {
-            putLiterals(out, e);
-            e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
-            if (e & kLiteral) {
-              putLiterals(out, e);
-              e = litLen[lowBits(bitbuf, kLitLenBits)];
-              continue;
-            }
-          }
-        }
-        if (e & (kEndOfBlock | kInvalid)) {
-          ended = (e & kEndOfBlock) != 0;
-          failed = !ended;
-          break;
-        }
-        unsigned length = extraValue(e, saved);
-        bitbuf |= load64(in) << bitsleft;
-        in += (63 - bitsleft) >> 3;
-        bitsleft |= 56;
-        e = decodeSymbol(bitbuf, bitsleft, dist, kDistBits, saved);
-        unsigned distance = extraValue(e, saved);
-        if ((e & kInvalid) || distance > size_t(out - outStart)) {
-          failed = true;
-          break;
-        }
-        copyMatchFast(out, distance, length);
-        out += length;
-        e = litLen[lowBits(bitbuf, kLitLenBits)];
-      } while (in <= inLimit && out <= outLimit);
-      br.bitbuf = bitbuf;
-      br.bitsleft = bitsleft;
-      br.in = in;
-      z.out = out;
-      if (failed) return false;
-      if (ended) return true;
-      continue;
+        Step step = carefulSymbol(z);
+        if (step == Step::Fail)
+            return false;
+        if (step == Step::EndOfBlock)
+            return true;
     }
-    Step step = carefulSymbol(z);
-    if (step == Step::Fail) return false;
-    if (step == Step::EndOfBlock) return true;
-  }
 }
 
 }  // namespace
 
-bool inflateZlib(const InflateSource& source, uint8_t* out, size_t outSize) {
-  std::unique_ptr<Inflater> z(new (std::nothrow) Inflater);
-  if (!z) return false;
-  z->br.source = &source;
-  z->br.in = source.data;
-  z->br.inEnd = source.data + source.size;
-  z->outStart = z->out = out;
-  z->outEnd = out + outSize;
-  BitReader& br = z->br;
+bool inflateZlib(const InflateSource& source, uint8_t* out, size_t outSize)
+{
+    std::unique_ptr<Inflater> z(new (std::nothrow) Inflater);
+    if (!z)
+        return false;
+    z->br.source = &source;
+    z->br.in = source.data;
+    z->br.inEnd = source.data + source.size;
+    z->outStart = z->out = out;
+    z->outEnd = out + outSize;
+    BitReader& br = z->br;
 
-  unsigned cmf, flg;
-  if (!readBits(br, 8, &cmf) || !readBits(br, 8, &flg)) return false;
-  if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (flg & 0x20)) return false;
+    unsigned cmf, flg;
+    if (!readBits(br, 8, &cmf) || !readBits(br, 8, &flg))
+        return false;
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (flg & 0x20))
+        return false;
 
-  bool fixedBuilt = false;
-  for (unsigned final = 0; !final;) {
-    unsigned type;
-    if (!readBits(br, 1, &final) || !readBits(br, 2, &type)) return false;
-    if (type == 0) {
-      if (!readStoredBlock(*z)) return false;
-      continue;
+    bool fixedBuilt = false;
+    for (unsigned final = 0; !final;) {
+        unsigned type;
+        if (!readBits(br, 1, &final) || !readBits(br, 2, &type))
+            return false;
+        if (type == 0) {
+            if (!readStoredBlock(*z))
+                return false;
+            continue;
+        }
+        if (type == 1) {
+            if (!fixedBuilt)
+                buildFixedTables(*z);
+            fixedBuilt = true;
+        } else if (type == 2) {
+            if (!readDynamicHeader(*z))
+                return false;
+            fixedBuilt = false;
+        } else {
+            return false;
+        }
+        if (!readHuffmanBlock(*z))
+            return false;
     }
-    if (type == 1) {
-      if (!fixedBuilt) buildFixedTables(*z);
-      fixedBuilt = true;
-    } else if (type == 2) {
-      if (!readDynamicHeader(*z)) return false;
-      fixedBuilt = false;
-    } else {
-      return false;
-    }
-    if (!readHuffmanBlock(*z)) return false;
-  }
-  // Every bit used must have been real input.
-  if (br.phantom * 8 > br.bitsleft) return false;
-  return z->out == z->outEnd;
+    // Every bit used must have been real input.
+    if (br.phantom * 8 > br.bitsleft)
+        return false;
+    return z->out == z->outEnd;
 }

@@ -6,10 +6,10 @@
 // with the first piece and asks nextPiece for the following one when it is used up; nextPiece
 // returns false when there is none. Nothing is copied: pieces are read where they lie.
 struct InflateSource {
-  const uint8_t* data;
-  size_t size;
-  bool (*nextPiece)(void* context, const uint8_t** data, size_t* size);
-  void* context;
+    const uint8_t* data;
+    size_t size;
+    bool (*nextPiece)(void* context, const uint8_t** data, size_t* size);
+    void* context;
 };
 
 // Inflates one zlib stream (RFC 1950 header, RFC 1951 deflate blocks) into out[0, outSize).

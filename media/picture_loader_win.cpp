@@ -9,100 +9,109 @@
 #include "media/picture_bytes.h"
 #include "media/png_loader_win.h"
 
-HBITMAP loadPicture(HINSTANCE module, int id, int boxWidth, int boxHeight) {
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), "IMG");
-  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-  const BYTE* stored = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
-  if (!stored) return loadPngPicture(module, id, boxWidth, boxHeight);
-  DWORD size = SizeofResource(module, found);
-  // The resource memory is read-only and must stay as it is for the next load: restore the
-  // bytes into a working copy.
-  BYTE* picture = new (std::nothrow) BYTE[size ? size : 1];
-  if (!picture) return nullptr;
-  exchangeNibbles(stored, picture, size);
-  HBITMAP bitmap = decodePicture(picture, size);
-  delete[] picture;
-  return fitPicture(bitmap, boxWidth, boxHeight);
+HBITMAP loadPicture(HINSTANCE module, int id, int boxWidth, int boxHeight)
+{
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), "IMG");
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const BYTE* stored = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    if (!stored)
+        return loadPngPicture(module, id, boxWidth, boxHeight);
+    DWORD size = SizeofResource(module, found);
+    // The resource memory is read-only and must stay as it is for the next load: restore the
+    // bytes into a working copy.
+    BYTE* picture = new (std::nothrow) BYTE[size ? size : 1];
+    if (!picture)
+        return nullptr;
+    exchangeNibbles(stored, picture, size);
+    HBITMAP bitmap = decodePicture(picture, size);
+    delete[] picture;
+    return fitPicture(bitmap, boxWidth, boxHeight);
 }
 
-HBITMAP decodePicture(const BYTE* bytes, DWORD size) {
-  // COM is started around each decode, also when the media cells keep it running for the whole
-  // run: a nested CoInitialize only counts up, and CoUninitialize counts down again.
-  HRESULT com = CoInitialize(nullptr);
-  HBITMAP copy = nullptr;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-  void* target = block ? GlobalLock(block) : nullptr;
-  if (target) {
-    std::memcpy(target, bytes, size);
-    GlobalUnlock(block);
-    IStream* stream = nullptr;
-    if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
-      GlobalFree(block);
-    } else {
-      IPicture* picture = nullptr;
-      HRESULT loaded = OleLoadPicture(stream, LONG(size), FALSE, IID_IPicture,
-                                      reinterpret_cast<void**>(&picture));
-      if (SUCCEEDED(loaded) && picture) {
-        OLE_HANDLE handle = 0;
-        picture->get_Handle(&handle);
-        // The picture object destroys its own bitmap when released: keep a copy.
-        copy = static_cast<HBITMAP>(
-            CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, 0));
-        if (!copy) {
-          DWORD error = GetLastError();
-          char text[128];
-          wsprintfA(text, "%s plante avec l'erreur : %d\n", "CopyImage", int(error));
-          MessageBoxA(nullptr, text, "Information", MB_ICONINFORMATION);
+HBITMAP decodePicture(const BYTE* bytes, DWORD size)
+{
+    // COM is started around each decode, also when the media cells keep it running for the whole
+    // run: a nested CoInitialize only counts up, and CoUninitialize counts down again.
+    HRESULT com = CoInitialize(nullptr);
+    HBITMAP copy = nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    void* target = block ? GlobalLock(block) : nullptr;
+    if (target) {
+        std::memcpy(target, bytes, size);
+        GlobalUnlock(block);
+        IStream* stream = nullptr;
+        if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
+            GlobalFree(block);
+        } else {
+            IPicture* picture = nullptr;
+            HRESULT loaded = OleLoadPicture(stream, LONG(size), FALSE, IID_IPicture,
+                                            reinterpret_cast<void**>(&picture));
+            if (SUCCEEDED(loaded) && picture) {
+                OLE_HANDLE handle = 0;
+                picture->get_Handle(&handle);
+                // The picture object destroys its own bitmap when released: keep a copy.
+                copy = static_cast<HBITMAP>(
+                    CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP,
+                              0, 0, 0));
+                if (!copy) {
+                    DWORD error = GetLastError();
+                    char text[128];
+                    wsprintfA(text, "%s plante avec l'erreur : %d\n", "CopyImage", int(error));
+                    MessageBoxA(nullptr, text, "Information", MB_ICONINFORMATION);
+                }
+                picture->Release();
+            }
+            stream->Release();
         }
-        picture->Release();
-      }
-      stream->Release();
+    } else if (block) {
+        GlobalFree(block);
     }
-  } else if (block) {
-    GlobalFree(block);
-  }
-  if (SUCCEEDED(com)) CoUninitialize();
-  return copy;
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return copy;
 }
 
-HBITMAP fitPicture(HBITMAP bitmap, int boxWidth, int boxHeight) {
-  if (!bitmap) return nullptr;
-  BITMAP info;
-  if (!GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) {
+HBITMAP fitPicture(HBITMAP bitmap, int boxWidth, int boxHeight)
+{
+    if (!bitmap)
+        return nullptr;
+    BITMAP info;
+    if (!GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) {
+        DeleteObject(bitmap);
+        return nullptr;
+    }
+    int width = info.bmWidth;
+    int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    double scaleX = double(boxWidth) / width, scaleY = double(boxHeight) / height;
+    double scale = scaleX < scaleY ? scaleX : scaleY;
+    int fittedWidth = int(width * scale), fittedHeight = int(height * scale);
+
+    HDC screen = GetDC(nullptr);
+    HDC source = CreateCompatibleDC(screen);
+    HDC target = CreateCompatibleDC(screen);
+    HGDIOBJ oldSource = SelectObject(source, bitmap);
+    HBITMAP fitted = CreateCompatibleBitmap(screen, fittedWidth, fittedHeight);
+    HGDIOBJ oldTarget = SelectObject(target, fitted);
+    SetStretchBltMode(target, HALFTONE);
+    SetBrushOrgEx(target, 0, 0, nullptr);  // HALFTONE needs the brush origin reset after it
+    StretchBlt(target, 0, 0, fittedWidth, fittedHeight, source, 0, 0, width, height, SRCCOPY);
+    SelectObject(source, oldSource);
+    SelectObject(target, oldTarget);
+    DeleteDC(source);
+    DeleteDC(target);
     DeleteObject(bitmap);
-    return nullptr;
-  }
-  int width = info.bmWidth;
-  int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-  double scaleX = double(boxWidth) / width, scaleY = double(boxHeight) / height;
-  double scale = scaleX < scaleY ? scaleX : scaleY;
-  int fittedWidth = int(width * scale), fittedHeight = int(height * scale);
-
-  HDC screen = GetDC(nullptr);
-  HDC source = CreateCompatibleDC(screen);
-  HDC target = CreateCompatibleDC(screen);
-  HGDIOBJ oldSource = SelectObject(source, bitmap);
-  HBITMAP fitted = CreateCompatibleBitmap(screen, fittedWidth, fittedHeight);
-  HGDIOBJ oldTarget = SelectObject(target, fitted);
-  SetStretchBltMode(target, HALFTONE);
-  SetBrushOrgEx(target, 0, 0, nullptr);  // HALFTONE needs the brush origin reset after it
-  StretchBlt(target, 0, 0, fittedWidth, fittedHeight, source, 0, 0, width, height, SRCCOPY);
-  SelectObject(source, oldSource);
-  SelectObject(target, oldTarget);
-  DeleteDC(source);
-  DeleteDC(target);
-  DeleteObject(bitmap);
-  ReleaseDC(nullptr, screen);
-  return fitted;
+    ReleaseDC(nullptr, screen);
+    return fitted;
 }
 
-void pictureSize(HBITMAP bitmap, int* width, int* height) {
-  BITMAP info;
-  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) {
-    *width = 260;
-    *height = 0;
-    return;
-  }
-  *width = info.bmWidth;
-  *height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+void pictureSize(HBITMAP bitmap, int* width, int* height)
+{
+    BITMAP info;
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) {
+        *width = 260;
+        *height = 0;
+        return;
+    }
+    *width = info.bmWidth;
+    *height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
 }

@@ -17,25 +17,25 @@ enum class PngState : uint8_t { Empty, Loaded, Decoded };
 constexpr uint64_t kPngMaxPixels = uint64_t(1) << 25;
 
 struct PngLoader {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  unsigned error = PngErrorNone;
-  uint32_t paletteCount = 0;  // PLTE length / 3, 0 without PLTE
-  uint8_t colorType = 0;
-  uint8_t bitDepth = 0;
-  uint8_t interlace = 0;
-  // The file's bytes, not owned: they stay where the caller keeps them (the resource memory).
-  const uint8_t* data = nullptr;
-  size_t dataSize = 0;
-  size_t cursor = 0;  // start of the chunk being examined
-  // Every row of every pass, each a filter byte and the filtered bytes. Owned from decode on.
-  uint8_t* scanlines = nullptr;
-  size_t scanlineSize = 0;
-  // Offsets of chunk data in `data`; 0 when absent.
-  size_t ihdr = 0;
-  size_t plte = 0;
-  size_t idat = 0;  // the first IDAT chunk (its length field)
-  PngState state = PngState::Empty;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    unsigned error = PngErrorNone;
+    uint32_t paletteCount = 0;  // PLTE length / 3, 0 without PLTE
+    uint8_t colorType = 0;
+    uint8_t bitDepth = 0;
+    uint8_t interlace = 0;
+    // The file's bytes, not owned: they stay where the caller keeps them (the resource memory).
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
+    size_t cursor = 0;  // start of the chunk being examined
+    // Every row of every pass, each a filter byte and the filtered bytes. Owned from decode on.
+    uint8_t* scanlines = nullptr;
+    size_t scanlineSize = 0;
+    // Offsets of chunk data in `data`; 0 when absent.
+    size_t ihdr = 0;
+    size_t plte = 0;
+    size_t idat = 0;  // the first IDAT chunk (its length field)
+    PngState state = PngState::Empty;
 };
 
 // Validates a PNG file held in data[0, size) and records its header: requires Empty.
@@ -47,14 +47,14 @@ void cleanup(PngLoader* png);
 
 // Layout of the DIB that the rows are written in: top-down, uncompressed.
 struct PngDibFormat {
-  int32_t width = 0;
-  int32_t height = 0;            // positive; the BITMAPINFOHEADER gets -height
-  uint16_t bitsPerPixel = 0;     // 1, 4, 8, 24 or 32
-  uint32_t stride = 0;           // bytes per row, a multiple of 4
-  uint32_t colorsUsed = 0;       // the header's biClrUsed
-  uint32_t tableEntries = 0;     // colour table entries that follow the header
-  uint8_t table[256][4] = {};    // blue, green, red, 0
-  size_t imageSize() const { return size_t(stride) * size_t(height); }
+    int32_t width = 0;
+    int32_t height = 0;          // positive; the BITMAPINFOHEADER gets -height
+    uint16_t bitsPerPixel = 0;   // 1, 4, 8, 24 or 32
+    uint32_t stride = 0;         // bytes per row, a multiple of 4
+    uint32_t colorsUsed = 0;     // the header's biClrUsed
+    uint32_t tableEntries = 0;   // colour table entries that follow the header
+    uint8_t table[256][4] = {};  // blue, green, red, 0
+    size_t imageSize() const { return size_t(stride) * size_t(height); }
 };
 
 // Bytes of the BITMAPINFO (header then colour table) that describes a format.

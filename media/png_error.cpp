@@ -1,7 +1,8 @@
 #include "media/png_error.h"
 
-const char* pngErrorText(unsigned error) {
-  switch (error) {
+const char* pngErrorText(unsigned error)
+{
+    switch (error) {
     case PngErrorNone: return "no error";
     case PngErrorNoMemory: return "the scanline buffer cannot be allocated";
     case PngErrorNotEmpty: return "the loader already holds a picture";
@@ -11,6 +12,6 @@ const char* pngErrorText(unsigned error) {
     case PngErrorNoBitmap: return "the bitmap cannot be created";
     case PngErrorNoResource: return "no raw-data resource with that number";
     case PngErrorNoResourceData: return "the resource cannot be loaded or is empty";
-  }
-  return "unknown error";
+    }
+    return "unknown error";
 }

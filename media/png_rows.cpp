@@ -9,14 +9,16 @@
 
 namespace {
 
-unsigned dibBitsPerPixel(uint8_t colorType, uint8_t depth) {
-  switch (colorType) {
-    case 0: case 3: return depth == 2 ? 4 : depth == 16 ? 8 : depth;
+unsigned dibBitsPerPixel(uint8_t colorType, uint8_t depth)
+{
+    switch (colorType) {
+    case 0:
+    case 3: return depth == 2 ? 4 : depth == 16 ? 8 : depth;
     case 2: return 24;
     case 4: return 8;
     case 6: return 32;
-  }
-  return 0;
+    }
+    return 0;
 }
 
 // --- Filters ---------------------------------------------------------------------------------
@@ -28,30 +30,35 @@ unsigned dibBitsPerPixel(uint8_t colorType, uint8_t depth) {
 // dropped bytes are never computed. Grey and palette pictures of fewer than 8 bits are unfiltered
 // byte by byte (the filters see whole bytes there).
 
-template <unsigned Src, unsigned Dst, unsigned L0, unsigned L1 = 0, unsigned L2 = 0, unsigned L3 = 0>
+template <unsigned Src, unsigned Dst, unsigned L0, unsigned L1 = 0, unsigned L2 = 0,
+          unsigned L3 = 0>
 struct Lanes {
-  static constexpr unsigned src = Src;  // bytes of a PNG pixel
-  static constexpr unsigned dst = Dst;  // bytes of a DIB pixel
-  static constexpr unsigned lane(unsigned k) { return k == 0 ? L0 : k == 1 ? L1 : k == 2 ? L2 : L3; }
+    static constexpr unsigned src = Src;  // bytes of a PNG pixel
+    static constexpr unsigned dst = Dst;  // bytes of a DIB pixel
+    static constexpr unsigned lane(unsigned k)
+    {
+        return k == 0 ? L0 : k == 1 ? L1 : k == 2 ? L2 : L3;
+    }
 };
-using CopyBytes = Lanes<1, 1, 0>;        // grey and palette, 1 to 8 bits
-using FirstOfTwo = Lanes<2, 1, 0>;       // grey 16 (high byte), grey alpha 8 (grey)
-using FirstOfFour = Lanes<4, 1, 0>;      // grey alpha 16
+using CopyBytes = Lanes<1, 1, 0>;    // grey and palette, 1 to 8 bits
+using FirstOfTwo = Lanes<2, 1, 0>;   // grey 16 (high byte), grey alpha 8 (grey)
+using FirstOfFour = Lanes<4, 1, 0>;  // grey alpha 16
 using Rgb8 = Lanes<3, 3, 2, 1, 0>;
 using Rgb16 = Lanes<6, 3, 4, 2, 0>;
 using Rgba8 = Lanes<4, 4, 2, 1, 0, 3>;
 using Rgba16 = Lanes<8, 4, 4, 2, 0, 6>;
 
 // The Paeth predictor without branches: the compiler turns both choices into conditional moves.
-inline int paeth(int a, int b, int c) {
-  int pa = b - c, pb = a - c;
-  int pc = pa + pb;
-  pa = pa < 0 ? -pa : pa;
-  pb = pb < 0 ? -pb : pb;
-  pc = pc < 0 ? -pc : pc;
-  int pred = pb < pa ? b : a;
-  int best = pb < pa ? pb : pa;
-  return pc < best ? c : pred;
+inline int paeth(int a, int b, int c)
+{
+    int pa = b - c, pb = a - c;
+    int pc = pa + pb;
+    pa = pa < 0 ? -pa : pa;
+    pb = pb < 0 ? -pb : pb;
+    pc = pc < 0 ? -pc : pc;
+    int pred = pb < pa ? b : a;
+    int best = pb < pa ? pb : pa;
+    return pc < best ? c : pred;
 }
 
 // Undoes one row of `count` pixels: out and prev in DIB order, raw as the file has it. The left
@@ -59,204 +66,225 @@ inline int paeth(int a, int b, int c) {
 // than read back from what was just stored, which would put a store-to-load delay on every step
 // of the dependency chain.
 template <class L>
-bool undoRow(uint8_t type, uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t count) {
-  constexpr unsigned S = L::src, D = L::dst;
-  switch (type) {
+bool undoRow(uint8_t type, uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t count)
+{
+    constexpr unsigned S = L::src, D = L::dst;
+    switch (type) {
     case 0:
-      for (size_t x = 0; x < count; ++x, raw += S, out += D)
-        for (unsigned k = 0; k < D; ++k) out[k] = raw[L::lane(k)];
-      return true;
+        for (size_t x = 0; x < count; ++x, raw += S, out += D)
+            for (unsigned k = 0; k < D; ++k)
+                out[k] = raw[L::lane(k)];
+        return true;
     case 1: {
-      unsigned left[D] = {};
-      for (size_t x = 0; x < count; ++x, raw += S, out += D)
-        for (unsigned k = 0; k < D; ++k) out[k] = uint8_t(left[k] = uint8_t(raw[L::lane(k)] + left[k]));
-      return true;
+        unsigned left[D] = {};
+        for (size_t x = 0; x < count; ++x, raw += S, out += D)
+            for (unsigned k = 0; k < D; ++k)
+                out[k] = uint8_t(left[k] = uint8_t(raw[L::lane(k)] + left[k]));
+        return true;
     }
     case 2:
-      for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
-        for (unsigned k = 0; k < D; ++k) out[k] = uint8_t(raw[L::lane(k)] + prev[k]);
-      return true;
+        for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
+            for (unsigned k = 0; k < D; ++k)
+                out[k] = uint8_t(raw[L::lane(k)] + prev[k]);
+        return true;
     case 3: {
-      unsigned left[D] = {};
-      for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
-        for (unsigned k = 0; k < D; ++k)
-          out[k] = uint8_t(left[k] = uint8_t(raw[L::lane(k)] + ((left[k] + prev[k]) >> 1)));
-      return true;
+        unsigned left[D] = {};
+        for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
+            for (unsigned k = 0; k < D; ++k)
+                out[k] = uint8_t(left[k] = uint8_t(raw[L::lane(k)] + ((left[k] + prev[k]) >> 1)));
+        return true;
     }
     case 4: {
-      int left[D] = {}, upLeft[D] = {};
-      for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
-        for (unsigned k = 0; k < D; ++k) {
-          int up = prev[k];
-          left[k] = uint8_t(raw[L::lane(k)] + paeth(left[k], up, upLeft[k]));
-          upLeft[k] = up;
-          out[k] = uint8_t(left[k]);
-        }
-      return true;
+        int left[D] = {}, upLeft[D] = {};
+        for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
+            for (unsigned k = 0; k < D; ++k) {
+                int up = prev[k];
+                left[k] = uint8_t(raw[L::lane(k)] + paeth(left[k], up, upLeft[k]));
+                upLeft[k] = up;
+                out[k] = uint8_t(left[k]);
+            }
+        return true;
     }
-  }
-  return false;
+    }
+    return false;
 }
 
 using RowUndo = bool (*)(uint8_t, uint8_t*, const uint8_t*, const uint8_t*, size_t);
 
-RowUndo rowUndoFor(uint8_t colorType, uint8_t depth) {
-  switch (colorType) {
+RowUndo rowUndoFor(uint8_t colorType, uint8_t depth)
+{
+    switch (colorType) {
     case 0: return depth == 16 ? undoRow<FirstOfTwo> : undoRow<CopyBytes>;
     case 2: return depth == 8 ? undoRow<Rgb8> : undoRow<Rgb16>;
     case 3: return undoRow<CopyBytes>;
     case 4: return depth == 8 ? undoRow<FirstOfTwo> : undoRow<FirstOfFour>;
-  }
-  return depth == 8 ? undoRow<Rgba8> : undoRow<Rgba16>;
+    }
+    return depth == 8 ? undoRow<Rgba8> : undoRow<Rgba16>;
 }
 
 // Four 2-bit samples abcd become the two bytes 0a0b 0c0d.
-void widen2To4(uint8_t* dst, const uint8_t* src, uint32_t width) {
-  for (uint32_t i = 0; i < width; i += 2) {
-    uint8_t s = src[i >> 2];
-    unsigned shift = (i & 2) ? 0 : 4;  // samples 0-1 in the high nibble of the source byte
-    uint8_t pair = uint8_t(s >> shift);
-    dst[i >> 1] = uint8_t(((pair >> 2) & 3) << 4 | (pair & 3));
-  }
+void widen2To4(uint8_t* dst, const uint8_t* src, uint32_t width)
+{
+    for (uint32_t i = 0; i < width; i += 2) {
+        uint8_t s = src[i >> 2];
+        unsigned shift = (i & 2) ? 0 : 4;  // samples 0-1 in the high nibble of the source byte
+        uint8_t pair = uint8_t(s >> shift);
+        dst[i >> 1] = uint8_t(((pair >> 2) & 3) << 4 | (pair & 3));
+    }
 }
 
 // Places the DIB pixels of one reduced row at their positions in a DIB row.
-void placePass(uint8_t* row, const uint8_t* pixels, const PngPass& pass, unsigned dibBpp) {
-  uint32_t n = pass.width;
-  if (dibBpp == 1) {
-    for (uint32_t i = 0; i < n; ++i) {
-      unsigned bit = (pixels[i >> 3] >> (7 - (i & 7))) & 1;
-      size_t x = pass.x0 + size_t(i) * pass.dx;
-      row[x >> 3] |= uint8_t(bit << (7 - (x & 7)));
+void placePass(uint8_t* row, const uint8_t* pixels, const PngPass& pass, unsigned dibBpp)
+{
+    uint32_t n = pass.width;
+    if (dibBpp == 1) {
+        for (uint32_t i = 0; i < n; ++i) {
+            unsigned bit = (pixels[i >> 3] >> (7 - (i & 7))) & 1;
+            size_t x = pass.x0 + size_t(i) * pass.dx;
+            row[x >> 3] |= uint8_t(bit << (7 - (x & 7)));
+        }
+        return;
     }
-    return;
-  }
-  if (dibBpp == 4) {
-    for (uint32_t i = 0; i < n; ++i) {
-      unsigned v = (pixels[i >> 1] >> ((i & 1) ? 0 : 4)) & 15;
-      size_t x = pass.x0 + size_t(i) * pass.dx;
-      row[x >> 1] |= uint8_t(v << ((x & 1) ? 0 : 4));
+    if (dibBpp == 4) {
+        for (uint32_t i = 0; i < n; ++i) {
+            unsigned v = (pixels[i >> 1] >> ((i & 1) ? 0 : 4)) & 15;
+            size_t x = pass.x0 + size_t(i) * pass.dx;
+            row[x >> 1] |= uint8_t(v << ((x & 1) ? 0 : 4));
+        }
+        return;
     }
-    return;
-  }
-  unsigned bytes = dibBpp / 8;
-  for (uint32_t i = 0; i < n; ++i)
-    std::memcpy(row + (pass.x0 + size_t(i) * pass.dx) * bytes, pixels + size_t(i) * bytes, bytes);
+    unsigned bytes = dibBpp / 8;
+    for (uint32_t i = 0; i < n; ++i)
+        std::memcpy(row + (pass.x0 + size_t(i) * pass.dx) * bytes, pixels + size_t(i) * bytes,
+                    bytes);
 }
 
-bool fail(PngLoader* png, unsigned error) {
-  png->error = error;
-  return false;
+bool fail(PngLoader* png, unsigned error)
+{
+    png->error = error;
+    return false;
 }
 
 }  // namespace
 
-bool pngDibFormat(PngLoader* png, PngDibFormat* format) {
-  if (png->state != PngState::Decoded) return fail(png, PngErrorOutOfOrder);
-  PngDibFormat f;
-  f.width = int32_t(png->width);
-  f.height = int32_t(png->height);
-  f.bitsPerPixel = uint16_t(dibBitsPerPixel(png->colorType, png->bitDepth));
-  f.stride = uint32_t((uint64_t(png->width) * f.bitsPerPixel + 31) / 32 * 4);
-  if (png->colorType == 0 || png->colorType == 4) {
-    unsigned n = png->bitDepth >= 8 ? 256 : 1u << png->bitDepth;
-    for (unsigned i = 0; i < n; ++i) {
-      uint8_t v = uint8_t(i * 255 / (n - 1));
-      f.table[i][0] = f.table[i][1] = f.table[i][2] = v;
+bool pngDibFormat(PngLoader* png, PngDibFormat* format)
+{
+    if (png->state != PngState::Decoded)
+        return fail(png, PngErrorOutOfOrder);
+    PngDibFormat f;
+    f.width = int32_t(png->width);
+    f.height = int32_t(png->height);
+    f.bitsPerPixel = uint16_t(dibBitsPerPixel(png->colorType, png->bitDepth));
+    f.stride = uint32_t((uint64_t(png->width) * f.bitsPerPixel + 31) / 32 * 4);
+    if (png->colorType == 0 || png->colorType == 4) {
+        unsigned n = png->bitDepth >= 8 ? 256 : 1u << png->bitDepth;
+        for (unsigned i = 0; i < n; ++i) {
+            uint8_t v = uint8_t(i * 255 / (n - 1));
+            f.table[i][0] = f.table[i][1] = f.table[i][2] = v;
+        }
+        f.tableEntries = f.colorsUsed = n;
+    } else if (png->colorType == 3) {
+        // colorsUsed 0: the table has the full 2^bpp entries; those past the palette stay black.
+        f.tableEntries = 1u << f.bitsPerPixel;
+        const uint8_t* plte = png->data + png->plte;
+        uint32_t count = png->paletteCount < f.tableEntries ? png->paletteCount : f.tableEntries;
+        for (uint32_t i = 0; i < count; ++i) {
+            f.table[i][0] = plte[3 * i + 2];
+            f.table[i][1] = plte[3 * i + 1];
+            f.table[i][2] = plte[3 * i];
+        }
     }
-    f.tableEntries = f.colorsUsed = n;
-  } else if (png->colorType == 3) {
-    // colorsUsed 0: the table has the full 2^bpp entries; those past the palette stay black.
-    f.tableEntries = 1u << f.bitsPerPixel;
-    const uint8_t* plte = png->data + png->plte;
-    uint32_t count = png->paletteCount < f.tableEntries ? png->paletteCount : f.tableEntries;
-    for (uint32_t i = 0; i < count; ++i) {
-      f.table[i][0] = plte[3 * i + 2];
-      f.table[i][1] = plte[3 * i + 1];
-      f.table[i][2] = plte[3 * i];
-    }
-  }
-  *format = f;
-  return true;
+    *format = f;
+    return true;
 }
 
-size_t pngDibInfo(const PngDibFormat& f, uint8_t out[kPngDibInfoMax]) {
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
-  };
-  std::memset(out, 0, 40);
-  put32(0, 40);
-  put32(4, uint32_t(f.width));
-  put32(8, uint32_t(-f.height));
-  out[12] = 1;
-  out[14] = uint8_t(f.bitsPerPixel);
-  put32(32, f.colorsUsed);
-  std::memcpy(out + 40, f.table, size_t(f.tableEntries) * 4);
-  return 40 + size_t(f.tableEntries) * 4;
+size_t pngDibInfo(const PngDibFormat& f, uint8_t out[kPngDibInfoMax])
+{
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = uint8_t(v >> (8 * i));
+    };
+    std::memset(out, 0, 40);
+    put32(0, 40);
+    put32(4, uint32_t(f.width));
+    put32(8, uint32_t(-f.height));
+    out[12] = 1;
+    out[14] = uint8_t(f.bitsPerPixel);
+    put32(32, f.colorsUsed);
+    std::memcpy(out + 40, f.table, size_t(f.tableEntries) * 4);
+    return 40 + size_t(f.tableEntries) * 4;
 }
 
-bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size) {
-  PngDibFormat f;
-  if (!pngDibFormat(png, &f)) return false;
-  if (size < f.imageSize()) return fail(png, PngErrorNoBitmap);
-  unsigned bpp = pngBitsPerPixel(png->colorType, png->bitDepth);
-  bool interlaced = png->interlace == 1;
-  bool packed = bpp < 8;                  // unfiltered byte by byte
-  bool widen = png->bitDepth == 2;        // 2-bit samples become 4-bit DIB pixels
-  RowUndo undo = rowUndoFor(png->colorType, png->bitDepth);
+bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size)
+{
+    PngDibFormat f;
+    if (!pngDibFormat(png, &f))
+        return false;
+    if (size < f.imageSize())
+        return fail(png, PngErrorNoBitmap);
+    unsigned bpp = pngBitsPerPixel(png->colorType, png->bitDepth);
+    bool interlaced = png->interlace == 1;
+    bool packed = bpp < 8;            // unfiltered byte by byte
+    bool widen = png->bitDepth == 2;  // 2-bit samples become 4-bit DIB pixels
+    RowUndo undo = rowUndoFor(png->colorType, png->bitDepth);
 
-  // Rows are unfiltered into the DIB itself, against the DIB row above, except for interlaced
-  // and 2-bit pictures: those go through two working rows (current and previous) and, when both,
-  // one widened row.
-  size_t work = size_t(pngRowBytes(png->width, bpp > f.bitsPerPixel ? bpp : f.bitsPerPixel)) + 16;
-  uint8_t* buffer = new (std::nothrow) uint8_t[4 * work];
-  if (!buffer) return fail(png, PngErrorNoMemory);
-  uint8_t* cur = buffer;
-  uint8_t* prev = buffer + work;
-  uint8_t* widened = buffer + 2 * work;
-  uint8_t* zeros = buffer + 3 * work;
-  std::memset(zeros, 0, work);
+    // Rows are unfiltered into the DIB itself, against the DIB row above, except for interlaced
+    // and 2-bit pictures: those go through two working rows (current and previous) and, when both,
+    // one widened row.
+    size_t work = size_t(pngRowBytes(png->width, bpp > f.bitsPerPixel ? bpp : f.bitsPerPixel)) + 16;
+    uint8_t* buffer = new (std::nothrow) uint8_t[4 * work];
+    if (!buffer)
+        return fail(png, PngErrorNoMemory);
+    uint8_t* cur = buffer;
+    uint8_t* prev = buffer + work;
+    uint8_t* widened = buffer + 2 * work;
+    uint8_t* zeros = buffer + 3 * work;
+    std::memset(zeros, 0, work);
 
-  if (interlaced) std::memset(bits, 0, f.imageSize());
-  PngPass passes[7];
-  int count = pngPasses(png->width, png->height, interlaced, passes);
-  const uint8_t* scan = png->scanlines;
-  bool ok = true;
-  for (int p = 0; p < count && ok; ++p) {
-    const PngPass& pass = passes[p];
-    if (pass.width == 0) continue;
-    size_t n = size_t(pngRowBytes(pass.width, bpp));                // filtered bytes of a row
-    size_t units = packed ? n : pass.width;                         // what undoRow counts
-    size_t used = size_t(pngRowBytes(pass.width, f.bitsPerPixel));  // DIB bytes of a row
-    const uint8_t* above = zeros;
-    for (uint32_t y = 0; y < pass.height; ++y, scan += 1 + n) {
-      uint8_t* row = bits + size_t(pass.y0 + size_t(y) * pass.dy) * f.stride;
-      bool throughWork = interlaced || widen;
-      uint8_t* target = throughWork ? cur : row;
-      if (!undo(scan[0], target, scan + 1, above, units)) {
-        ok = false;
-        break;
-      }
-      if (!throughWork) {
-        std::memset(row + used, 0, f.stride - used);
-        above = row;
-        continue;
-      }
-      const uint8_t* pixels = cur;
-      if (widen) {
-        uint8_t* to = interlaced ? widened : row;
-        widen2To4(to, cur, pass.width);
-        pixels = to;
-        if (!interlaced) std::memset(row + used, 0, f.stride - used);
-      }
-      if (interlaced) placePass(row, pixels, pass, f.bitsPerPixel);
-      above = cur;
-      uint8_t* t = prev;
-      prev = cur;
-      cur = t;
+    if (interlaced)
+        std::memset(bits, 0, f.imageSize());
+    PngPass passes[7];
+    int count = pngPasses(png->width, png->height, interlaced, passes);
+    const uint8_t* scan = png->scanlines;
+    bool ok = true;
+    for (int p = 0; p < count && ok; ++p) {
+        const PngPass& pass = passes[p];
+        if (pass.width == 0)
+            continue;
+        size_t n = size_t(pngRowBytes(pass.width, bpp));                // filtered bytes of a row
+        size_t units = packed ? n : pass.width;                         // what undoRow counts
+        size_t used = size_t(pngRowBytes(pass.width, f.bitsPerPixel));  // DIB bytes of a row
+        const uint8_t* above = zeros;
+        for (uint32_t y = 0; y < pass.height; ++y, scan += 1 + n) {
+            uint8_t* row = bits + size_t(pass.y0 + size_t(y) * pass.dy) * f.stride;
+            bool throughWork = interlaced || widen;
+            uint8_t* target = throughWork ? cur : row;
+            if (!undo(scan[0], target, scan + 1, above, units)) {
+                ok = false;
+                break;
+            }
+            if (!throughWork) {
+                std::memset(row + used, 0, f.stride - used);
+                above = row;
+                continue;
+            }
+            const uint8_t* pixels = cur;
+            if (widen) {
+                uint8_t* to = interlaced ? widened : row;
+                widen2To4(to, cur, pass.width);
+                pixels = to;
+                if (!interlaced)
+                    std::memset(row + used, 0, f.stride - used);
+            }
+            if (interlaced)
+                placePass(row, pixels, pass, f.bitsPerPixel);
+            above = cur;
+            uint8_t* t = prev;
+            prev = cur;
+            cur = t;
+        }
     }
-  }
-  delete[] buffer;
-  // A filter type above 4 can only come from damaged image data.
-  return ok ? true : fail(png, PngErrorBadData);
+    delete[] buffer;
+    // A filter type above 4 can only come from damaged image data.
+    return ok ? true : fail(png, PngErrorBadData);
 }

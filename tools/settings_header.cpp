@@ -53,7 +53,8 @@ std::string setting(const char* name, const char* path, std::size_t minLength,
         if (static_cast<unsigned char>(c) < 0x20)
             fail(std::string(name) + " \"" + utf8 + "\" holds a control character");
         if (c == '|' && !separatorAllowed)
-            fail(std::string(name) + " \"" + utf8 + "\" holds '|', which separates the texts of a quiz");
+            fail(std::string(name) + " \"" + utf8 +
+                 "\" holds '|', which separates the texts of a quiz");
     }
     if (text.size() < minLength || text.size() > maxLength) {
         char have[160];
@@ -123,7 +124,8 @@ bool expandsAtAll(const std::vector<unsigned char>& block)
 int main(int argc, char** argv)
 {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: settings_header KEY_FILE LINK_FILE FOOTER_FILE OUTPUT_HEADER\n");
+        std::fprintf(stderr,
+                     "usage: settings_header KEY_FILE LINK_FILE FOOTER_FILE OUTPUT_HEADER\n");
         return 2;
     }
     const std::string key = setting("ZIBEL_PACKAGE_KEY", argv[1], kKeyLength, kKeyLength, true);

@@ -20,12 +20,16 @@ TEST(MessageBoxCatcher, RecordsAndClosesEachBoxWithItsDefaultButton)
         SCOPED_TRACE(testing::Message() << "type " << std::hex << c.type);
         MessageBoxCatcher catcher;
         ASSERT_TRUE(catcher.installed());
-        int result = MessageBoxA(nullptr, "Erreur dans la cr\xE9" "ation", "Zibel", c.type);
+        int result = MessageBoxA(nullptr,
+                                 "Erreur dans la cr\xE9"
+                                 "ation",
+                                 "Zibel", c.type);
         EXPECT_EQ(result, c.wantResult);
         ASSERT_EQ(catcher.boxes().size(), 1u);
         const CaughtMessageBox& box = catcher.boxes()[0];
         EXPECT_EQ(box.caption, "Zibel");
-        EXPECT_EQ(box.text, "Erreur dans la cr\xE9" "ation");
+        EXPECT_EQ(box.text, "Erreur dans la cr\xE9"
+                            "ation");
         EXPECT_EQ(box.owner, nullptr);
         EXPECT_EQ(box.icon, c.wantIcon);
         EXPECT_EQ(box.buttons, c.wantButtons);

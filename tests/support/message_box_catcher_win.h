@@ -33,9 +33,14 @@ inline UINT messageBoxIconFlag(HICON icon)
 {
     if (icon == nullptr)
         return 0;
-    const struct { LPCSTR id; UINT flag; } icons[] = {
-        {IDI_INFORMATION, MB_ICONINFORMATION}, {IDI_QUESTION, MB_ICONQUESTION},
-        {IDI_WARNING, MB_ICONWARNING},         {IDI_ERROR, MB_ICONERROR},
+    const struct {
+        LPCSTR id;
+        UINT flag;
+    } icons[] = {
+        {IDI_INFORMATION, MB_ICONINFORMATION},
+        {IDI_QUESTION, MB_ICONQUESTION},
+        {IDI_WARNING, MB_ICONWARNING},
+        {IDI_ERROR, MB_ICONERROR},
     };
     for (const auto& i : icons)
         if (LoadIconA(nullptr, i.id) == icon)
@@ -121,7 +126,8 @@ public:
     MessageBoxCatcher()
     {
         current() = this;
-        hook_ = SetWindowsHookExA(WH_CBT, &MessageBoxCatcher::cbtProc, nullptr, GetCurrentThreadId());
+        hook_ =
+            SetWindowsHookExA(WH_CBT, &MessageBoxCatcher::cbtProc, nullptr, GetCurrentThreadId());
     }
     ~MessageBoxCatcher()
     {

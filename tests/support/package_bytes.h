@@ -27,7 +27,8 @@ struct PackageBytes {
 
 // The quiz package of a small quiz: `count` questions "a<k>", ["b<k>",] "q<k>", then the hint-mode
 // byte, `hintTexts` texts per question ("h<k>", then "x<k>"), and the colour (10, 20, 30).
-inline PackageBytes samplePackage(int count, int slots, int hintMode, int hintTexts, int kindByte = 1)
+inline PackageBytes samplePackage(int count, int slots, int hintMode, int hintTexts,
+                                  int kindByte = 1)
 {
     PackageBytes p;
     p.byte(0).byte(kindByte).byte(count).byte(slots);

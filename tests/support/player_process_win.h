@@ -42,7 +42,10 @@ inline std::string windowsPath(const std::string& path)
 }
 
 #ifdef ZIBEL_PLAYER_EXE
-inline std::string playerExePath() { return windowsPath(ZIBEL_PLAYER_EXE); }
+inline std::string playerExePath()
+{
+    return windowsPath(ZIBEL_PLAYER_EXE);
+}
 #endif
 
 class PlayerProcess {

@@ -41,7 +41,9 @@ struct Panel {
     }
 };
 
-struct Place { int id, x, y, width, height; };
+struct Place {
+    int id, x, y, width, height;
+};
 
 void expectPlaces(const Panel& panel, const std::vector<Place>& places, const std::string& when)
 {
@@ -56,7 +58,10 @@ void expectPlaces(const Panel& panel, const std::vector<Place>& places, const st
     }
 }
 
-HFONT fontOf(HWND control) { return reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)); }
+HFONT fontOf(HWND control)
+{
+    return reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+}
 
 }  // namespace
 
@@ -64,10 +69,18 @@ TEST(HeaderPanel, ControlsAtTheirCreationPlaces)
 {
     Panel panel(kKindPicture);
     expectPlaces(panel,
-                 {{24, 736, 5, 115, 18}, {25, 736, 25, 27, 18}, {26, 763, 25, 85, 18},
-                  {33, 666, 5, 65, 18},  {27, 666, 25, 55, 18}, {28, 110, 19, 490, 27},
-                  {29, 110, 3, 190, 18}, {31, 7, 29, 36, 15},   {32, 10, 1, 80, 20},
-                  {30, 44, 29, 53, 16},  {120, 0, 26, 100, 1},  {121, 100, 0, 1, 50},
+                 {{24, 736, 5, 115, 18},
+                  {25, 736, 25, 27, 18},
+                  {26, 763, 25, 85, 18},
+                  {33, 666, 5, 65, 18},
+                  {27, 666, 25, 55, 18},
+                  {28, 110, 19, 490, 27},
+                  {29, 110, 3, 190, 18},
+                  {31, 7, 29, 36, 15},
+                  {32, 10, 1, 80, 20},
+                  {30, 44, 29, 53, 16},
+                  {120, 0, 26, 100, 1},
+                  {121, 100, 0, 1, 50},
                   {122, 730, 0, 1, 50}},
                  "at creation");
 
@@ -80,8 +93,11 @@ TEST(HeaderPanel, ControlsAtTheirCreationPlaces)
         child = GetWindow(child, GW_HWNDNEXT);
     }
 
-    struct Text { int id; const char* text; } texts[] = {
-        {24, "www.example.org"}, {25, "Par :"}, {26, "Auteur"}, {33, "Cacher"}, {27, "Sauver"},
+    struct Text {
+        int id;
+        const char* text;
+    } texts[] = {
+        {24, "www.example.org"}, {25, "Par :"},    {26, "Auteur"},  {33, "Cacher"},  {27, "Sauver"},
         {28, "Une explication"}, {29, "Le titre"}, {31, " Code :"}, {32, " 0 / 12"}, {30, ""},
     };
     for (const Text& t : texts)
@@ -117,20 +133,32 @@ TEST(HeaderPanel, LayoutFollowsTheWidth)
         panel.resizeClient(width);
         const int W = width;
         expectPlaces(panel,
-                     {{29, 110, 3, std::max(W - 350, 0), 18}, {24, W - 134, 0, 115, 18},
-                      {25, W - 134, 25, 26, 18},              {26, W - 107, 25, 105, 18},
-                      {27, W - 204, 25, 55, 18},              {28, 110, 19, std::max(W - 324, 0), 28},
-                      {122, W - 145, 0, 1, 50},               {33, W - 204, 0, 85, 18},
+                     {{29, 110, 3, std::max(W - 350, 0), 18},
+                      {24, W - 134, 0, 115, 18},
+                      {25, W - 134, 25, 26, 18},
+                      {26, W - 107, 25, 105, 18},
+                      {27, W - 204, 25, 55, 18},
+                      {28, 110, 19, std::max(W - 324, 0), 28},
+                      {122, W - 145, 0, 1, 50},
+                      {33, W - 204, 0, 85, 18},
                       // these keep their creation places
-                      {32, 10, 1, 80, 20}, {31, 7, 29, 36, 15}, {30, 44, 29, 53, 16},
-                      {120, 0, 26, 100, 1}, {121, 100, 0, 1, 50}},
+                      {32, 10, 1, 80, 20},
+                      {31, 7, 29, 36, 15},
+                      {30, 44, 29, 53, 16},
+                      {120, 0, 26, 100, 1},
+                      {121, 100, 0, 1, 50}},
                      "width " + std::to_string(W));
     }
 }
 
 TEST(HeaderPanel, HideBoxOnlyForPictureQuizzesAndCounterFromTheCount)
 {
-    struct Row { int kind; int count; bool hideBox; const char* counter; } rows[] = {
+    struct Row {
+        int kind;
+        int count;
+        bool hideBox;
+        const char* counter;
+    } rows[] = {
         {kKindText, 12, false, " 0 / 12"},
         {kKindPicture, 96, true, " 0 / 96"},
         {kKindAudio, 3, false, " 0 / 3"},
@@ -163,15 +191,20 @@ TEST(HeaderPanel, Colours)
     ASSERT_NE(GetObjectA(reinterpret_cast<HBRUSH>(brush), sizeof fill, &fill), 0);
     EXPECT_EQ(fill.lbColor, RGB(128, 128, 255));
 
-    struct Row { int id; bool ours; COLORREF text; } rows[] = {
-        {24, true, RGB(50, 50, 255)}, {26, true, RGB(1, 2, 3)}, {30, true, RGB(1, 2, 3)},
+    struct Row {
+        int id;
+        bool ours;
+        COLORREF text;
+    } rows[] = {
+        {24, true, RGB(50, 50, 255)}, {26, true, RGB(1, 2, 3)},   {30, true, RGB(1, 2, 3)},
         {33, true, RGB(1, 2, 3)},     {120, false, RGB(1, 2, 3)},
     };
     for (const Row& row : rows) {
         SetTextColor(dc, RGB(1, 2, 3));
         SetBkMode(dc, OPAQUE);
-        const INT_PTR got = SendMessageA(panel.panel, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                         reinterpret_cast<LPARAM>(panel.item(row.id)));
+        const INT_PTR got =
+            SendMessageA(panel.panel, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                         reinterpret_cast<LPARAM>(panel.item(row.id)));
         if (row.ours) {
             EXPECT_EQ(got, brush) << "control " << row.id;
             EXPECT_EQ(GetBkMode(dc), TRANSPARENT) << "control " << row.id;
@@ -183,7 +216,8 @@ TEST(HeaderPanel, Colours)
     DeleteDC(dc);
 
     DestroyWindow(panel.panel);
-    EXPECT_EQ(GetObjectType(reinterpret_cast<HBRUSH>(brush)), 0u) << "the brush goes with the panel";
+    EXPECT_EQ(GetObjectType(reinterpret_cast<HBRUSH>(brush)), 0u)
+        << "the brush goes with the panel";
 }
 
 TEST(HeaderPanel, SaveButtonWritesTheProgressFile)
@@ -218,6 +252,6 @@ TEST(HeaderPanel, DoubleClickOnTheLinkOpensItOnce)
     const std::string log = scratch.file("opened.log");
     for (int wait = 0; wait < 100 && readFileBytes(log) == "<missing>"; ++wait)
         Sleep(100);
-    Sleep(1500);   // time for a second opening to show, if there were one
+    Sleep(1500);  // time for a second opening to show, if there were one
     EXPECT_EQ(readFileBytes(log), "opened\r\n");
 }

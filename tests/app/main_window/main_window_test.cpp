@@ -13,7 +13,10 @@
 
 namespace {
 
-HINSTANCE instance() { return GetModuleHandleA(nullptr); }
+HINSTANCE instance()
+{
+    return GetModuleHandleA(nullptr);
+}
 
 // A child's window rectangle in its parent's client coordinates.
 RECT placeOf(HWND child)
@@ -57,7 +60,7 @@ protected:
         ASSERT_TRUE(classRegistered);
         createSharedObjects();
         ASSERT_NE(quizState, nullptr);
-        quizState->questionCount = 0;   // an empty board: these tests are about the frame
+        quizState->questionCount = 0;  // an empty board: these tests are about the frame
         copyText(quizState->title, "Quiz d'\xE9t\xE9");
         copyText(quizState->footerText, "Pied de page");
         window = createMainWindow(instance(), quizState);
@@ -74,7 +77,7 @@ protected:
             shutdownPlayer(window);
         DestroyWindow(window);
         drainMessages();
-        DeleteFileA("main_window_tests.txt");   // written by every close
+        DeleteFileA("main_window_tests.txt");  // written by every close
     }
 
     static bool classRegistered;
@@ -107,7 +110,8 @@ TEST_F(MainWindow, FailedRegistrationTellsTheUser)
     EXPECT_FALSE(registerMainWindowClass(instance()));
     ASSERT_EQ(catcher.boxes().size(), 1u);
     const CaughtMessageBox& box = catcher.boxes()[0];
-    EXPECT_EQ(box.text, "Erreur dans la cr\xE9" "ation de la fen\xEAtre principale");
+    EXPECT_EQ(box.text, "Erreur dans la cr\xE9"
+                        "ation de la fen\xEAtre principale");
     EXPECT_EQ(box.caption, "Zibel");
     EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(box.buttons, static_cast<UINT>(MB_OK));
@@ -163,12 +167,12 @@ TEST_F(MainWindow, SizeMessagePlacesBothPanesAndTheFooter)
     struct {
         WPARAM type;
         int width, height;
-        int boardHeight;   // the board's height for this client area
+        int boardHeight;  // the board's height for this client area
     } cases[] = {
         {SIZE_RESTORED, 914, 561, 561 - 68},
         {SIZE_MAXIMIZED, 1280, 990, 990 - 68},
         {SIZE_RESTORED, 300, 68, 0},
-        {SIZE_RESTORED, 300, 40, 0},   // too low for the board: no height, the header keeps 49
+        {SIZE_RESTORED, 300, 40, 0},  // too low for the board: no height, the header keeps 49
     };
     HWND footer = GetDlgItem(window, kFooterLabelId);
     for (const auto& c : cases) {
@@ -208,9 +212,9 @@ TEST_F(MainWindow, WheelNotchesArePostedToTheBoardAsScrollRequests)
     } cases[] = {
         {120, true, kScrollUpRequest},
         {-120, true, kScrollDownRequest},
-        {240, false, 0},    // two notches at once
+        {240, false, 0},  // two notches at once
         {-240, false, 0},
-        {30, false, 0},     // a fine-grained wheel
+        {30, false, 0},  // a fine-grained wheel
         {-1, false, 0},
         {0, false, 0},
     };
@@ -262,7 +266,7 @@ TEST_F(MainWindow, CloseDestroysTheBoardAndEndsTheLoopWithZero)
 TEST_F(MainWindow, CloseSavesTheTypedAnswersFirst)
 {
     // The board was built empty; one answer field stands in for a one-question quiz.
-    const char progressFile[] = "main_window_tests.txt";   // this executable's name, in "txt"
+    const char progressFile[] = "main_window_tests.txt";  // this executable's name, in "txt"
     CreateWindowExA(0, "Edit", "r\xE9ponse", WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, boardHandle,
                     reinterpret_cast<HMENU>(4001), instance(), nullptr);
     quizState->questionCount = 1;
@@ -285,7 +289,7 @@ TEST_F(MainWindow, CloseThatCannotSaveAsksBeforeLosingTheAnswers)
     quizState->questionCount = 1;
     char previous[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryA("Z:\\proc"));   // takes no files
+    ASSERT_TRUE(SetCurrentDirectoryA("Z:\\proc"));  // takes no files
     drainMessages();
     MessageBoxCatcher catcher;
     EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
@@ -319,8 +323,8 @@ TEST_F(MainWindow, LoopGivesTheBoardItsDialogKeys)
     // Tab in a field of the board moves to the next field: only the dialog manager does that.
     HWND first = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 80, 20,
                                  boardHandle, reinterpret_cast<HMENU>(4001), instance(), nullptr);
-    HWND second = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 30, 80,
-                                  20, boardHandle, reinterpret_cast<HMENU>(4002), instance(), nullptr);
+    HWND second = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 30, 80, 20,
+                                  boardHandle, reinterpret_cast<HMENU>(4002), instance(), nullptr);
     showPlayer(window);
     SetForegroundWindow(window);
     SetFocus(first);

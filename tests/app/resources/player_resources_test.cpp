@@ -17,7 +17,7 @@ struct DialogHeader {
 // Reads the fixed part of a DIALOG template and its font, or fails the test.
 void readTemplate(int id, DialogHeader* header, WORD* pointSize, std::string* face, bool* empty)
 {
-    HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));   // RT_DIALOG
+    HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
     ASSERT_NE(info, nullptr) << "template " << id;
     auto* p = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, info)));
     ASSERT_NE(p, nullptr);
@@ -97,7 +97,7 @@ TEST(PlayerResources, IconsLoad)
     } cases[] = {{MAKEINTRESOURCEA(1004)}, {MAKEINTRESOURCEA(1005)}, {"A"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(IS_INTRESOURCE(c.name) ? std::to_string(reinterpret_cast<UINT_PTR>(c.name))
-                                             : std::string(c.name));
+                                            : std::string(c.name));
         HICON icon = LoadIconA(GetModuleHandleA(nullptr), c.name);
         ASSERT_NE(icon, nullptr);
         ICONINFO info = {};
@@ -108,8 +108,8 @@ TEST(PlayerResources, IconsLoad)
         EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXICON));
         DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
-        HICON small = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), c.name, IMAGE_ICON,
-                                                    16, 16, 0));
+        HICON small = static_cast<HICON>(
+            LoadImageA(GetModuleHandleA(nullptr), c.name, IMAGE_ICON, 16, 16, 0));
         EXPECT_NE(small, nullptr) << "a 16 x 16 image for small buttons and title bars";
         DestroyIcon(small);
     }

@@ -16,39 +16,39 @@ namespace {
 
 // One question per surprise; question 3 (Lyon) is a clean answer of 4 bytes, and the second slots
 // of questions 6 and 7 are the unused "-".
-const std::string kSource =
-    "title = \"Essai\"\n"
-    "author = \"moi\"\n"
-    "explanation = \"x\"\n"
-    "kind = \"text\"\n"
-    "slots = 2\n"
-    "rewards = [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\"]\n"
-    "[[question]]\n"
-    "text = \"Q1\"\n"
-    "answer = \" Paris\"\n"                    // line 9
-    "second_answer = \"Lyon \"\n"              // line 10
-    "[[question]]\n"
-    "text = \"Q2\"\n"
-    "answer = \"c\xC5\x93ur\"\n"               // line 13: oe
-    "second_answer = \"Oui\"\n"                // line 14
-    "[[question]]\n"
-    "text = \"Q3\"\n"
-    "answer = \"Lyon\"\n"
-    "second_answer = \"Nantes\"\n"
-    "[[question]]\n"
-    "text = \"Q4\"\n"
-    "answer = \"NANTES\"\n"                    // line 21: also question 3's
-    "second_answer = \"\xC5\xA0ibenik\"\n"     // line 22: S caron
-    "[[question]]\n"
-    "text = \"Q5\"\n"
-    "answer = \"Ha\xC3\xBF\"\n"                // line 25: 3 bytes, y diaeresis
-    "second_answer = \"Ch\xC3\xA2teau\"\n"
-    "[[question]]\n"
-    "text = \"Q6\"\n"
-    "answer = \"Metz\"\n"
-    "[[question]]\n"
-    "text = \"Q7\"\n"
-    "answer = \"" + std::string(81, 'A') + "\"\n";   // line 32: one byte over the field
+const std::string kSource = "title = \"Essai\"\n"
+                            "author = \"moi\"\n"
+                            "explanation = \"x\"\n"
+                            "kind = \"text\"\n"
+                            "slots = 2\n"
+                            "rewards = [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\"]\n"
+                            "[[question]]\n"
+                            "text = \"Q1\"\n"
+                            "answer = \" Paris\"\n"        // line 9
+                            "second_answer = \"Lyon \"\n"  // line 10
+                            "[[question]]\n"
+                            "text = \"Q2\"\n"
+                            "answer = \"c\xC5\x93ur\"\n"  // line 13: oe
+                            "second_answer = \"Oui\"\n"   // line 14
+                            "[[question]]\n"
+                            "text = \"Q3\"\n"
+                            "answer = \"Lyon\"\n"
+                            "second_answer = \"Nantes\"\n"
+                            "[[question]]\n"
+                            "text = \"Q4\"\n"
+                            "answer = \"NANTES\"\n"                 // line 21: also question 3's
+                            "second_answer = \"\xC5\xA0ibenik\"\n"  // line 22: S caron
+                            "[[question]]\n"
+                            "text = \"Q5\"\n"
+                            "answer = \"Ha\xC3\xBF\"\n"  // line 25: 3 bytes, y diaeresis
+                            "second_answer = \"Ch\xC3\xA2teau\"\n"
+                            "[[question]]\n"
+                            "text = \"Q6\"\n"
+                            "answer = \"Metz\"\n"
+                            "[[question]]\n"
+                            "text = \"Q7\"\n"
+                            "answer = \"" +
+                            std::string(81, 'A') + "\"\n";  // line 32: one byte over the field
 
 const char* const kWarnings[] = {
     "9: warning: question 1, answer: ' Paris' begins with a space: the player trims the typed "
@@ -95,8 +95,8 @@ TEST_F(CheckCommand, WarnsOnSourceAndOnTheBuiltQuizAlike)
     const std::string exe = path("quiz.exe");
     saveText(source, kSource);
     saveBytes(path("player.exe"), minimalPlayer());
-    ASSERT_EQ(runCommand(runBuildCommand, {source, "-o", exe, "--player", path("player.exe")})
-                  .status, 0);
+    ASSERT_EQ(
+        runCommand(runBuildCommand, {source, "-o", exe, "--player", path("player.exe")}).status, 0);
 
     for (const std::string& file : {source, exe}) {
         SCOPED_TRACE(file);
@@ -136,17 +136,21 @@ TEST_F(CheckCommand, CleanQuizAndUnreadableFiles)
 TEST(TypicalSlips, WhatThePlayerSaysToEach)
 {
     struct {
-        const char* accepted;   // cp1252
-        std::vector<std::string> want;   // name=typed=verdict, cp1252
+        const char* accepted;           // cp1252
+        std::vector<std::string> want;  // name=typed=verdict, cp1252
     } rows[] = {
-        {"Ch\xE2teau", {"all lower case=ch\xE2teau=BRAVO", "accents removed=Chateau=Quasiment",
-                        "last letter missing=Ch\xE2tea=Quasiment",
-                        "two letters swapped=Cht\xE2" "eau=Anagramme"}},
-        {"c\x9Cur", {"accents removed=coeur=Presque", "last letter missing=c\x9Cu=Quasiment",
-                     "two letters swapped=cu\x9Cr=Anagramme"}},
-        {"\xC9T\xC9", {"all lower case=\xE9t\xE9=BRAVO", "accents removed=ETE=FAUX",
-                       "last letter missing=\xC9T=FAUX", "two letters swapped=T\xC9\xC9=FAUX"}},
-        {"AA", {"all lower case=aa=BRAVO", "last letter missing=A=FAUX"}},   // nothing to swap
+        {"Ch\xE2teau",
+         {"all lower case=ch\xE2teau=BRAVO", "accents removed=Chateau=Quasiment",
+          "last letter missing=Ch\xE2tea=Quasiment",
+          "two letters swapped=Cht\xE2"
+          "eau=Anagramme"}},
+        {"c\x9Cur",
+         {"accents removed=coeur=Presque", "last letter missing=c\x9Cu=Quasiment",
+          "two letters swapped=cu\x9Cr=Anagramme"}},
+        {"\xC9T\xC9",
+         {"all lower case=\xE9t\xE9=BRAVO", "accents removed=ETE=FAUX",
+          "last letter missing=\xC9T=FAUX", "two letters swapped=T\xC9\xC9=FAUX"}},
+        {"AA", {"all lower case=aa=BRAVO", "last letter missing=A=FAUX"}},  // nothing to swap
     };
     for (const auto& row : rows) {
         std::vector<std::string> got;

@@ -31,7 +31,8 @@ Result run(int (*command)(int, char**), std::vector<std::string> copies)
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int status = command(static_cast<int>(argv.size()), argv.data());
-    Result r{status, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+    Result r{status, ::testing::internal::GetCapturedStdout(),
+             ::testing::internal::GetCapturedStderr()};
     return r;
 }
 
@@ -63,7 +64,8 @@ TEST_F(ResourceCommands, SetThenGetRoundTrips)
     std::vector<ResourceEntry> entries;
     std::string error;
     ASSERT_TRUE(readResources(exeBytes.data(), exeBytes.size(), entries, error)) << error;
-    EXPECT_NE(findResource(entries, ResourceName::fromNumber(kResourceTypeRawData), ResourceName::fromNumber(401)),
+    EXPECT_NE(findResource(entries, ResourceName::fromNumber(kResourceTypeRawData),
+                           ResourceName::fromNumber(401)),
               nullptr);
     r = run(runGetResourceCommand, {exe, "10", "401"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -108,7 +110,8 @@ TEST_F(ResourceCommands, ErrorsNameTheProblemAndWriteNothing)
     const std::string exe = path("quiz.exe"), data = path("data.bin"), text = path("notes.txt");
     saveText(data, "bytes");
     saveText(text, "MZ is not enough");
-    const std::string missing = path("missing.exe"), out = path("out.exe"), nowhere = path("no/dir/out.exe");
+    const std::string missing = path("missing.exe"), out = path("out.exe"),
+                      nowhere = path("no/dir/out.exe");
     struct Case {
         const char* what;
         int (*command)(int, char**);
@@ -116,30 +119,70 @@ TEST_F(ResourceCommands, ErrorsNameTheProblemAndWriteNothing)
         int status;
         std::string message;
     } cases[] = {
-        {"missing executable", runSetResourceCommand, {missing, "10", "1", data, "-o", out}, 1,
+        {"missing executable",
+         runSetResourceCommand,
+         {missing, "10", "1", data, "-o", out},
+         1,
          "Cannot open '" + missing + "'"},
-        {"not an executable", runSetResourceCommand, {text, "10", "1", data, "-o", out}, 1,
+        {"not an executable",
+         runSetResourceCommand,
+         {text, "10", "1", data, "-o", out},
+         1,
          "'" + text + "': not a Windows executable"},
-        {"missing data file", runSetResourceCommand, {exe, "10", "1", path("nope.bin"), "-o", out}, 1,
+        {"missing data file",
+         runSetResourceCommand,
+         {exe, "10", "1", path("nope.bin"), "-o", out},
+         1,
          "Cannot open '" + path("nope.bin") + "'"},
-        {"number out of range", runSetResourceCommand, {exe, "10", "70000", data, "-o", out}, 2,
+        {"number out of range",
+         runSetResourceCommand,
+         {exe, "10", "70000", data, "-o", out},
+         2,
          "resource number 70000 is larger than 65535"},
-        {"name with a space", runSetResourceCommand, {exe, "MY TYPE", "1", data, "-o", out}, 2,
+        {"name with a space",
+         runSetResourceCommand,
+         {exe, "MY TYPE", "1", data, "-o", out},
+         2,
          "printable ASCII"},
-        {"too few arguments", runSetResourceCommand, {exe, "10", "1"}, 2, "usage: zibel set-resource"},
-        {"unknown option", runSetResourceCommand, {exe, "10", "1", data, "--force"}, 2,
+        {"too few arguments",
+         runSetResourceCommand,
+         {exe, "10", "1"},
+         2,
+         "usage: zibel set-resource"},
+        {"unknown option",
+         runSetResourceCommand,
+         {exe, "10", "1", data, "--force"},
+         2,
          "unknown option '--force'"},
-        {"bad language", runSetResourceCommand, {exe, "10", "1", data, "--language", "fr"}, 2,
+        {"bad language",
+         runSetResourceCommand,
+         {exe, "10", "1", data, "--language", "fr"},
+         2,
          "--language needs a number"},
-        {"unwritable output", runSetResourceCommand, {exe, "10", "1", data, "-o", nowhere}, 1,
+        {"unwritable output",
+         runSetResourceCommand,
+         {exe, "10", "1", data, "-o", nowhere},
+         1,
          "Cannot write '" + nowhere + "'"},
-        {"no such resource", runGetResourceCommand, {exe, "PATCH", "999", out}, 1,
+        {"no such resource",
+         runGetResourceCommand,
+         {exe, "PATCH", "999", out},
+         1,
          "'" + exe + "' has no resource PATCH 999"},
-        {"name is not a number", runGetResourceCommand, {exe, "IMG", "X401", out}, 1,
+        {"name is not a number",
+         runGetResourceCommand,
+         {exe, "IMG", "X401", out},
+         1,
          "has no resource IMG X401"},
-        {"get from a missing executable", runGetResourceCommand, {missing, "10", "1", out}, 1,
+        {"get from a missing executable",
+         runGetResourceCommand,
+         {missing, "10", "1", out},
+         1,
          "Cannot open '" + missing + "'"},
-        {"too many arguments", runGetResourceCommand, {exe, "10", "1", out, "extra"}, 2,
+        {"too many arguments",
+         runGetResourceCommand,
+         {exe, "10", "1", out, "extra"},
+         2,
          "usage: zibel get-resource"},
     };
     const Bytes exeBefore = fileBytes(exe);
@@ -148,7 +191,8 @@ TEST_F(ResourceCommands, ErrorsNameTheProblemAndWriteNothing)
         SCOPED_TRACE(c.what);
         const Result r = run(c.command, c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << "have: " << r.err << "want: " << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos)
+            << "have: " << r.err << "want: " << c.message;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(listing(), filesBefore) << "a file was written or left behind";
         EXPECT_EQ(fileBytes(exe), exeBefore);

@@ -14,9 +14,15 @@ TEST(Cp1252, ConvertsFromUtf8)
         const char* error;   // part of the message on failure
     } cases[] = {
         {"ASCII", "Zibel 42", true, "Zibel 42", nullptr},
-        {"Latin-1 letters", "\xC3\xA9" "cole \xC3\xA0 \xC3\xBF", true, "\xE9" "cole \xE0 \xFF", nullptr},
-        {"euro and quotes", "\xE2\x82\xAC \xE2\x80\x9C\xE2\x80\x9D \xC5\x93", true, "\x80 \x93\x94 \x9C",
+        {"Latin-1 letters",
+         "\xC3\xA9"
+         "cole \xC3\xA0 \xC3\xBF",
+         true,
+         "\xE9"
+         "cole \xE0 \xFF",
          nullptr},
+        {"euro and quotes", "\xE2\x82\xAC \xE2\x80\x9C\xE2\x80\x9D \xC5\x93", true,
+         "\x80 \x93\x94 \x9C", nullptr},
         {"no-break space", "\xC2\xA0", true, "\xA0", nullptr},
         {"empty", "", true, "", nullptr},
         {"outside the code page", "a\xC4\x89", false, "", "U+0109 (character 2)"},

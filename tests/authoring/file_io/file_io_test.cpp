@@ -34,7 +34,8 @@ TEST_F(FileIo, WritesReplacesAndReadsBack)
         Bytes back = {9};
         ASSERT_TRUE(readWholeFile(target, back, error)) << error;
         EXPECT_EQ(back, bytes);
-        EXPECT_EQ(listing(), std::vector<std::string>{"quiz.exe"}) << "a temporary file was left behind";
+        EXPECT_EQ(listing(), std::vector<std::string>{"quiz.exe"})
+            << "a temporary file was left behind";
     }
 }
 

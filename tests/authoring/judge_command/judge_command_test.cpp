@@ -75,9 +75,11 @@ TEST(JudgeCommand, AgreesWithThePlayersRuleOnEveryRow)
         const VerdictRow& row = kVerdictRows[i];
         const std::string want = cp1252ToUtf8(verdictText(judgeVerdict(row.accepted, row.typed)));
         EXPECT_EQ(want, cp1252ToUtf8(row.want));
-        EXPECT_EQ(got[i], want) << "batch line " << i + 1 << ": " << row.accepted << " / " << row.typed;
+        EXPECT_EQ(got[i], want) << "batch line " << i + 1 << ": " << row.accepted << " / "
+                                << row.typed;
 
-        const Outcome single = runZibel({"judge", cp1252ToUtf8(row.accepted), cp1252ToUtf8(row.typed)});
+        const Outcome single =
+            runZibel({"judge", cp1252ToUtf8(row.accepted), cp1252ToUtf8(row.typed)});
         EXPECT_EQ(single.status, 0);
         EXPECT_EQ(single.out, want + "\n") << row.accepted << " / " << row.typed;
     }
@@ -86,11 +88,14 @@ TEST(JudgeCommand, AgreesWithThePlayersRuleOnEveryRow)
 TEST(JudgeCommand, BatchKeepsOneLinePerInputAndMarksErrors)
 {
     const std::string tooLong(260, 'a');
-    const std::string input = "Oui\t oui \r\n"           // CR LF endings are accepted
+    const std::string input = "Oui\t oui \r\n"  // CR LF endings are accepted
                               "sans tabulation\n"
-                              "\xE4\xB8\xAD\tx\n"        // U+4E2D has no cp1252 byte
-                              "Oui\t" + tooLong + "\n"
-                              "\xC2\x81" "A\tA\n"         // nor has the C1 control U+0081
+                              "\xE4\xB8\xAD\tx\n"  // U+4E2D has no cp1252 byte
+                              "Oui\t" +
+                              tooLong +
+                              "\n"
+                              "\xC2\x81"
+                              "A\tA\n"                    // nor has the C1 control U+0081
                               "Ch\xC3\xA2teau\tchateau";  // the last line needs no newline
     const Outcome run = runZibel({"judge", "--batch"}, input);
     EXPECT_EQ(run.status, 1);
@@ -114,7 +119,10 @@ TEST(JudgeCommand, ArgumentsAndErrors)
         std::string out;
     } rows[] = {
         {{"judge", "CHAT", "TACH"}, 0, "Anagramme\n"},
-        {{"judge", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMXYZ"}, 0, "y a de l'id\xC3\xA9" "e\n"},
+        {{"judge", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMXYZ"},
+         0,
+         "y a de l'id\xC3\xA9"
+         "e\n"},
         {{"judge", "\xE4\xB8\xAD", "x"}, 1, ""},
         {{"judge", "CHAT"}, 2, ""},
         {{"judge"}, 2, ""},

@@ -15,10 +15,19 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes text(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
-ResourceName num(unsigned short n) { return ResourceName::fromNumber(n); }
-ResourceName str(const char* s) { return ResourceName::fromText(s); }
+ResourceName num(unsigned short n)
+{
+    return ResourceName::fromNumber(n);
+}
+ResourceName str(const char* s)
+{
+    return ResourceName::fromText(s);
+}
 
 Bytes readFixture(const char* path)
 {
@@ -44,7 +53,10 @@ Bytes writeOrFail(const Bytes& exe, const std::vector<ResourceEntry>& entries)
     return out;
 }
 
-auto key(const ResourceEntry& e) { return std::make_tuple(e.type, e.name, e.language); }
+auto key(const ResourceEntry& e)
+{
+    return std::make_tuple(e.type, e.name, e.language);
+}
 
 std::vector<ResourceEntry> sorted(std::vector<ResourceEntry> entries)
 {
@@ -62,7 +74,8 @@ std::string dump(const std::vector<ResourceEntry>& entries)
     return out;
 }
 
-void expectSameResources(const std::vector<ResourceEntry>& have, const std::vector<ResourceEntry>& want)
+void expectSameResources(const std::vector<ResourceEntry>& have,
+                         const std::vector<ResourceEntry>& want)
 {
     const auto a = sorted(have), b = sorted(want);
     ASSERT_EQ(a.size(), b.size()) << "have:\n" << dump(a) << "want:\n" << dump(b);
@@ -141,7 +154,9 @@ TEST(PeResourceWriter, RoundTripsEditsOfARealExecutable)
     } cases[] = {
         {"unchanged", [](std::vector<ResourceEntry>&) {}},
         {"replace one language of several",
-         [](std::vector<ResourceEntry>& e) { putResource(e, num(10), num(1), 0x40C, text("salut")); }},
+         [](std::vector<ResourceEntry>& e) {
+             putResource(e, num(10), num(1), 0x40C, text("salut"));
+         }},
         {"replace a resource, dropping its other languages",
          [](std::vector<ResourceEntry>& e) { putResource(e, num(10), num(1), text("one")); }},
         {"names that sort by code unit, a prefix first, before numbers",
@@ -223,7 +238,8 @@ TEST(PeResourceWriter, AppendsOneSectionAndKeepsEveryOtherByte)
         allow(before.sectionTable + 40 * before.sections, 40);
         for (std::size_t i = 0; i < exe.size(); ++i)
             if (!mayChange[i] && out[i] != exe[i]) {
-                ADD_FAILURE() << "byte " << i << " changed from " << int(exe[i]) << " to " << int(out[i]);
+                ADD_FAILURE() << "byte " << i << " changed from " << int(exe[i]) << " to "
+                              << int(out[i]);
                 break;
             }
     }
@@ -270,7 +286,8 @@ TEST(PeResourceWriter, HandlesPe32AndAHandMadeSectionLayout)
         expectSameResources(readOrFail(out), entries);
 
         o.sectionName = ".data";
-        const Bytes appended = writeOrFail(tiny::image(tiny::toBytes(tiny::oneResourceTree()), o), entries);
+        const Bytes appended =
+            writeOrFail(tiny::image(tiny::toBytes(tiny::oneResourceTree()), o), entries);
         EXPECT_EQ(headersOf(appended).sections, 2u);
         expectSameResources(readOrFail(appended), entries);
     }
@@ -287,7 +304,8 @@ TEST(PeResourceWriter, RefusesWithoutWritingAnything)
     Bytes notPe = tiny::image(tree);
     notPe[tiny::kOptionalHeader] = 0x07;
     const std::vector<ResourceEntry> good = {{num(10), num(1), 0, text("x")}};
-    const std::vector<ResourceEntry> twice = {{num(10), num(1), 0, text("x")}, {num(10), num(1), 0, text("y")}};
+    const std::vector<ResourceEntry> twice = {{num(10), num(1), 0, text("x")},
+                                              {num(10), num(1), 0, text("y")}};
     const std::vector<ResourceEntry> emptyName = {{num(10), str(""), 0, text("x")}};
 
     struct Case {
@@ -296,7 +314,8 @@ TEST(PeResourceWriter, RefusesWithoutWritingAnything)
         std::vector<ResourceEntry> entries;
         const char* error;
     } cases[] = {
-        {"no room for a section header", tiny::image(tree, tight), good, "no room for another section"},
+        {"no room for a section header", tiny::image(tree, tight), good,
+         "no room for another section"},
         {"something lives after the section table", busySlot, good, "no room for another section"},
         {"not a PE image", text("MZ but nothing more"), good, "not a Windows executable"},
         {"neither PE32 nor PE32+", notPe, good, "optional header magic 0x0207"},
@@ -309,7 +328,8 @@ TEST(PeResourceWriter, RefusesWithoutWritingAnything)
         std::string error;
         EXPECT_FALSE(writeResources(c.exe, c.entries, out, error));
         EXPECT_TRUE(out.empty());
-        EXPECT_NE(error.find(c.error), std::string::npos) << "have: " << error << "\nwant: " << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos)
+            << "have: " << error << "\nwant: " << c.error;
     }
 }
 
@@ -346,17 +366,40 @@ TEST(PeResourceReader, RejectsDamagedImages)
         std::string error;
         EXPECT_FALSE(readResources(exe.data(), exe.size(), entries, error));
         EXPECT_TRUE(entries.empty());
-        EXPECT_NE(error.find(c.error), std::string::npos) << "have: " << error << "\nwant: " << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos)
+            << "have: " << error << "\nwant: " << c.error;
     }
 }
 
 TEST(PeResourceReader, RejectsDataEntriesThatShareBytesBeyondTheFileSize)
 {
     // Three languages whose data entries all point at the same 0x300 bytes: more than the file.
-    std::vector<std::uint32_t> tree = {0, 0, 0, 1u << 16, 10, tiny::kDir | 24,
-                                       0, 0, 0, 1u << 16, 1,  tiny::kDir | 48,
-                                       0, 0, 0, 3u << 16, 0,  88, 1, 88, 2, 88,
-                                       tiny::kSectionRva + 104, 0x300, 0, 0};
+    std::vector<std::uint32_t> tree = {0,
+                                       0,
+                                       0,
+                                       1u << 16,
+                                       10,
+                                       tiny::kDir | 24,
+                                       0,
+                                       0,
+                                       0,
+                                       1u << 16,
+                                       1,
+                                       tiny::kDir | 48,
+                                       0,
+                                       0,
+                                       0,
+                                       3u << 16,
+                                       0,
+                                       88,
+                                       1,
+                                       88,
+                                       2,
+                                       88,
+                                       tiny::kSectionRva + 104,
+                                       0x300,
+                                       0,
+                                       0};
     tree.resize(tree.size() + 0x300 / 4, 0x41414141);
     const Bytes exe = tiny::image(tiny::toBytes(tree));
     std::vector<ResourceEntry> entries;

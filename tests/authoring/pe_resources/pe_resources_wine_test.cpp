@@ -16,7 +16,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes text(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 unsigned long fnv1a(const Bytes& b)
 {
@@ -57,7 +60,8 @@ DWORD runProgram(const std::string& path)
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     std::string command = "\"" + path + "\"";
-    if (!CreateProcessA(path.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessA(path.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &si, &pi))
         return 0xDEAD;
     WaitForSingleObject(pi.hProcess, 60000);
     DWORD code = 0xDEAD;
@@ -68,9 +72,11 @@ DWORD runProgram(const std::string& path)
 }
 
 // Writes entries plus their manifest into exe, saves it as path and runs it.
-DWORD writeAndRun(const Bytes& exe, std::vector<ResourceEntry> entries, const std::string& path, Bytes& out)
+DWORD writeAndRun(const Bytes& exe, std::vector<ResourceEntry> entries, const std::string& path,
+                  Bytes& out)
 {
-    putResource(entries, ResourceName::fromText("CHECK"), ResourceName::fromNumber(1), manifestFor(entries));
+    putResource(entries, ResourceName::fromText("CHECK"), ResourceName::fromNumber(1),
+                manifestFor(entries));
     std::string error;
     EXPECT_TRUE(writeResources(exe, entries, out, error)) << error;
     EXPECT_TRUE(writeFileAtomically(path, out, error)) << error;
@@ -92,13 +98,14 @@ TEST(PeResourcesUnderWine, RewrittenCheckersFindEveryEntry)
         putResource(entries, patch, ResourceName::fromNumber(104), Bytes(30000, 0x3C));
         putResource(entries, patch, ResourceName::fromNumber(105), text("codes\r\n"));
         for (unsigned short j = 1; j <= 40; ++j)
-            putResource(entries, img, ResourceName::fromNumber(400 + j), Bytes(j * 37, static_cast<unsigned char>(j)));
-        putResource(entries, ResourceName::fromNumber(kResourceTypeRawData), ResourceName::fromNumber(10401),
-                    text("\x89PNG\r\n\x1a\n"));
-        putResource(entries, ResourceName::fromNumber(kResourceTypeRawData), ResourceName::fromText("NAMED_ONE"),
-                    0x40C, text("French"));
-        putResource(entries, ResourceName::fromNumber(kResourceTypeRawData), ResourceName::fromText("NAMED_ONE"),
-                    0x409, text("English"));
+            putResource(entries, img, ResourceName::fromNumber(400 + j),
+                        Bytes(j * 37, static_cast<unsigned char>(j)));
+        putResource(entries, ResourceName::fromNumber(kResourceTypeRawData),
+                    ResourceName::fromNumber(10401), text("\x89PNG\r\n\x1a\n"));
+        putResource(entries, ResourceName::fromNumber(kResourceTypeRawData),
+                    ResourceName::fromText("NAMED_ONE"), 0x40C, text("French"));
+        putResource(entries, ResourceName::fromNumber(kResourceTypeRawData),
+                    ResourceName::fromText("NAMED_ONE"), 0x409, text("English"));
         putResource(entries, img, ResourceName::fromNumber(499), {});
 
         Bytes first;
@@ -125,9 +132,11 @@ TEST(PeResourcesUnderWine, ACheckerCatchesAWrongEntry)
     ASSERT_TRUE(readWholeFile(ZIBEL_CHECKER_EXE, exe, error)) << error;
     std::vector<ResourceEntry> entries;
     ASSERT_TRUE(readResources(exe.data(), exe.size(), entries, error)) << error;
-    std::vector<ResourceEntry> claimed = {{ResourceName::fromText("PATCH"), ResourceName::fromNumber(104), 0,
+    std::vector<ResourceEntry> claimed = {{ResourceName::fromText("PATCH"),
+                                           ResourceName::fromNumber(104), 0,
                                            text("not what is stored")}};
-    putResource(entries, ResourceName::fromText("CHECK"), ResourceName::fromNumber(1), manifestFor(claimed));
+    putResource(entries, ResourceName::fromText("CHECK"), ResourceName::fromNumber(1),
+                manifestFor(claimed));
     Bytes out;
     ASSERT_TRUE(writeResources(exe, entries, out, error)) << error;
     ASSERT_TRUE(writeFileAtomically("wrong-entry.exe", out, error)) << error;

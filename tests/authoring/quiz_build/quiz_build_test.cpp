@@ -19,12 +19,14 @@ using namespace quiz_fixture;
 
 namespace {
 
-const char kHeader[] =
-    "title = \"Quiz\"\n"
-    "author = \"Moi\"\n"
-    "explanation = \"Tapez\"\n";
+const char kHeader[] = "title = \"Quiz\"\n"
+                       "author = \"Moi\"\n"
+                       "explanation = \"Tapez\"\n";
 
-std::string oneQuestion(const std::string& fields) { return "[[question]]\n" + fields; }
+std::string oneQuestion(const std::string& fields)
+{
+    return "[[question]]\n" + fields;
+}
 
 // n questions "Q k" / "A k".
 std::string questions(int n)
@@ -50,17 +52,21 @@ std::string noisyText(unsigned& seed, std::size_t length)
     return cp1252ToUtf8(bytes);
 }
 
-std::vector<unsigned char> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<unsigned char> bytesOf(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 // A real 2 x 1 RGB picture, which the player's PNG decoder reads.
 std::vector<unsigned char> pngFile()
 {
-    const unsigned char png[] = {
-        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-        0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
-        0x00, 0x7B, 0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
-        0x9C, 0x63, 0xF8, 0xCF, 0x00, 0x04, 0xFF, 0x01, 0x07, 0x00, 0x01, 0xFF, 0xE2, 0x23,
-        0x9E, 0x59, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00,
+                                 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02,
+                                 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x7B,
+                                 0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41,
+                                 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0x00, 0x04, 0xFF, 0x01,
+                                 0x07, 0x00, 0x01, 0xFF, 0xE2, 0x23, 0x9E, 0x59, 0x00, 0x00,
+                                 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     return {png, png + sizeof png};
 }
 
@@ -120,9 +126,9 @@ protected:
 
 struct BadSource {
     const char* name;
-    std::string source;       // quiz.toml
-    const char* message;      // part of the error
-    int line;                 // line the error names, 0 for any
+    std::string source;   // quiz.toml
+    const char* message;  // part of the error
+    int line;             // line the error names, 0 for any
 };
 
 TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
@@ -137,8 +143,9 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
     }
     const std::vector<BadSource> cases = {
         {"more than 96 questions", kHeader + questions(97), "more than 96 questions (has 97)", 292},
-        {"text over 259 bytes", kHeader + oneQuestion("answer = \"x\"\ntext = \"" +
-                                                      std::string(258, 'e') + "\xC3\xA9\xC3\xA9\"\n"),
+        {"text over 259 bytes",
+         kHeader + oneQuestion("answer = \"x\"\ntext = \"" + std::string(258, 'e') +
+                               "\xC3\xA9\xC3\xA9\"\n"),
          "question 1, text: longer than 259 bytes in code page 1252 (has 260)", 6},
         {"separator in a text", kHeader + oneQuestion("answer = \"oui|non\"\n"),
          "question 1, answer: contains '|'", 5},
@@ -151,7 +158,8 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
          kHeader + oneQuestion("answer = \"P\xC3\xA9kin \xE5\x8C\x97\xE4\xBA\xAC\"\n"),
          "question 1, answer: character '\xE5\x8C\x97' U+5317 (character 7)", 5},
         {"decoded package over 30000 bytes", tooLarge, "more than the player's 30000", 0},
-        {"compressed package over 32768 bytes", tooLargeCompressed, "more than the player's 32768", 0},
+        {"compressed package over 32768 bytes", tooLargeCompressed, "more than the player's 32768",
+         0},
         {"hint mode out of range", kHeader + std::string("hint_mode = 8\n") + questions(1),
          "hint_mode: out of range", 4},
         {"unknown hint mode name", kHeader + std::string("hint_mode = \"lots\"\n") + questions(1),
@@ -161,11 +169,13 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
         {"second answer in a one-slot quiz",
          kHeader + oneQuestion("answer = \"x\"\nsecond_answer = \"y\"\n"),
          "question 1, second_answer: given in a quiz of one answer per question", 6},
-        {"missing picture", kHeader + std::string("kind = \"picture\"\n") +
-                                oneQuestion("answer = \"x\"\npicture = \"absent.jpg\"\n"),
+        {"missing picture",
+         kHeader + std::string("kind = \"picture\"\n") +
+             oneQuestion("answer = \"x\"\npicture = \"absent.jpg\"\n"),
          "question 1, picture: ", 7},
-        {"unreadable picture", kHeader + std::string("kind = \"picture\"\n") +
-                                   oneQuestion("answer = \"x\"\npicture = \"folder\"\n"),
+        {"unreadable picture",
+         kHeader + std::string("kind = \"picture\"\n") +
+             oneQuestion("answer = \"x\"\npicture = \"folder\"\n"),
          "question 1, picture: ", 7},
         {"picture format the player cannot show",
          kHeader + std::string("kind = \"picture\"\n") +
@@ -175,8 +185,9 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
          kHeader + std::string("kind = \"picture\"\n") +
              oneQuestion("answer = \"x\"\npicture = \"broken.png\"\n"),
          "broken.png is a PNG the player cannot decode", 7},
-        {"empty clip", kHeader + std::string("kind = \"audio\"\n") +
-                           oneQuestion("answer = \"x\"\nclip = \"empty.wav\"\n"),
+        {"empty clip",
+         kHeader + std::string("kind = \"audio\"\n") +
+             oneQuestion("answer = \"x\"\nclip = \"empty.wav\"\n"),
          "empty.wav is empty", 7},
         {"picture in a text quiz", kHeader + oneQuestion("answer = \"x\"\npicture = \"q.bmp\"\n"),
          "question 1, picture: pictures belong to a quiz of kind 'picture'", 6},
@@ -210,17 +221,19 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
 
 TEST_F(QuizBuild, OneRunReportsEveryProblemInLineOrder)
 {
-    write("quiz.toml", std::string("title = \"a|b\"\nkind = \"picture\"\n"
-                                   "[[question]]\nanswer = \"\xE5\x8C\x97\"\nsecond_answer = \"x\"\n"
-                                   "picture = \"absent.jpg\"\n[[question]]\ntext = \"t\"\n"));
+    write("quiz.toml",
+          std::string("title = \"a|b\"\nkind = \"picture\"\n"
+                      "[[question]]\nanswer = \"\xE5\x8C\x97\"\nsecond_answer = \"x\"\n"
+                      "picture = \"absent.jpg\"\n[[question]]\ntext = \"t\"\n"));
     const CommandRun run = build("quiz.toml");
     EXPECT_EQ(run.status, 1);
     std::size_t at = 0;
     for (const char* want : {":1: error: title", ":4: error: question 1, answer",
-                             ":5: error: question 1, second_answer", ":6: error: question 1, picture",
-                             ":7: error: question 2, answer"}) {
+                             ":5: error: question 1, second_answer",
+                             ":6: error: question 1, picture", ":7: error: question 2, answer"}) {
         const std::size_t found = run.err.find(want, at);
-        EXPECT_NE(found, std::string::npos) << want << " not after byte " << at << " of\n" << run.err;
+        EXPECT_NE(found, std::string::npos) << want << " not after byte " << at << " of\n"
+                                            << run.err;
         at = found == std::string::npos ? at : found;
     }
 }
@@ -231,14 +244,14 @@ TEST_F(QuizBuild, MissingPlayerIsAnErrorWhileRewardCountAndClipFormatAreWarnings
     write("quiz.toml", kHeader + std::string("kind = \"audio\"\nrewards = [\"un\"]\n") +
                            questions(1) + oneQuestion("answer = \"y\"\nclip = \"clip.ogg\"\n"));
     CommandRun run = runCommand(runBuildCommand, {file("quiz.toml"), "-o", file("out.exe"),
-                                           "--player", file("absent.exe")});
+                                                  "--player", file("absent.exe")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("absent.exe"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(file("out.exe")));
 
     for (const char* input : {"player.exe", "quiz.toml", "clip.ogg"}) {
-        run = runCommand(runBuildCommand, {file("quiz.toml"), "-o", file(input), "--player",
-                                           file("player.exe")});
+        run = runCommand(runBuildCommand,
+                         {file("quiz.toml"), "-o", file(input), "--player", file("player.exe")});
         EXPECT_EQ(run.status, 1) << input;
         EXPECT_NE(run.err.find("which the build reads"), std::string::npos) << run.err;
     }
@@ -246,7 +259,8 @@ TEST_F(QuizBuild, MissingPlayerIsAnErrorWhileRewardCountAndClipFormatAreWarnings
 
     run = build("quiz.toml");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("warning: rewards: 1 codes for 2 questions"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("warning: rewards: 1 codes for 2 questions"), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find(":11: warning: question 2, clip: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("not a WAV, MP3, MIDI, MPEG, WMV or AVI clip"), std::string::npos);
     EXPECT_NE(run.err.find(":6: warning: question 1, clip: none"), std::string::npos) << run.err;
@@ -266,7 +280,8 @@ const char kPictureQuiz[] =
     "rewards = [\"un\", \"deux\", \"\"]\n"
     "[[question]]\n"
     "answer = \"Marie\"\nsecond_answer = \"Curie\"\nhint = \"physique\"\nsecond_hint = \"1903\"\n"
-    "picture = \"m\xC3\xA9" "dia/\xC3\xA9t\xC3\xA9.bmp\"\nanswer_picture = \"media/a1.png\"\n"
+    "picture = \"m\xC3\xA9"
+    "dia/\xC3\xA9t\xC3\xA9.bmp\"\nanswer_picture = \"media/a1.png\"\n"
     "[[question]]\n"
     "answer = \"Victor\"\nhint = \"Les Mis\xC3\xA9rables\"\npicture = \"media/q2.gif\"\n"
     "[[question]]\n"
@@ -274,7 +289,9 @@ const char kPictureQuiz[] =
 
 void QuizBuild::writePictureQuiz() const
 {
-    write("src/m\xC3\xA9" "dia/\xC3\xA9t\xC3\xA9.bmp", bmpFile());
+    write("src/m\xC3\xA9"
+          "dia/\xC3\xA9t\xC3\xA9.bmp",
+          bmpFile());
     write("src/media/a1.png", pngFile());
     write("src/media/q2.gif", bytesOf("GIF89a\x01\x00\x01\x00tail"));
     write("src/media/q3.jpg", bytesOf("\xFF\xD8\xFF\xE0 jpeg body"));
@@ -300,8 +317,8 @@ TEST_F(QuizBuild, BuildExtractBuildGivesIdenticalResources)
 
     // How the player finds them: BMP, GIF and JPEG as "IMG" with exchanged nibbles, PNG raw.
     const std::vector<ResourceEntry> entries = resources("out.exe");
-    const ResourceEntry* q1 = findResource(entries, ResourceName::fromText("IMG"),
-                                           ResourceName::fromNumber(401));
+    const ResourceEntry* q1 =
+        findResource(entries, ResourceName::fromText("IMG"), ResourceName::fromNumber(401));
     ASSERT_NE(q1, nullptr);
     EXPECT_EQ(q1->data[0], 0x24);  // 'B' (0x42) stored as 0x24
     const ResourceEntry* a1 = findResource(entries, ResourceName::fromNumber(kResourceTypeRawData),
@@ -317,11 +334,11 @@ TEST_F(QuizBuild, ClipsAreStoredUnchangedAndExtractedUnderTheirFormat)
     const std::vector<unsigned char> wav = bytesOf(std::string("RIFF\x10\0\0\0WAVEfmt ", 16));
     write("clip.bin", wav);
     write("quiz.toml", kHeader + std::string("kind = \"audio\"\n") +
-                                  oneQuestion("answer = \"x\"\nclip = \"clip.bin\"\n"));
+                           oneQuestion("answer = \"x\"\nclip = \"clip.bin\"\n"));
     ASSERT_EQ(build("quiz.toml").status, 0);
     const std::vector<ResourceEntry> entries = resources("out.exe");
-    const ResourceEntry* clip = findResource(entries, ResourceName::fromText("IMG"),
-                                             ResourceName::fromNumber(401));
+    const ResourceEntry* clip =
+        findResource(entries, ResourceName::fromText("IMG"), ResourceName::fromNumber(401));
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->data, wav);
     const CommandRun run = runCommand(runExtractCommand, {file("out.exe"), "-o", file("back")});
@@ -333,16 +350,20 @@ TEST_F(QuizBuild, PlainAndEncipheredPackages)
 {
     write("quiz.toml", kHeader + questions(3));
     for (const bool plain : {false, true}) {
-        ASSERT_EQ(build("quiz.toml", plain ? std::vector<std::string>{"--plain"}
-                                           : std::vector<std::string>{}).status, 0);
+        ASSERT_EQ(build("quiz.toml",
+                        plain ? std::vector<std::string>{"--plain"} : std::vector<std::string>{})
+                      .status,
+                  0);
         const std::vector<ResourceEntry> entries = resources("out.exe");
         for (int id : {104, 105}) {
-            const ResourceEntry* e = findResource(entries, ResourceName::fromText("PATCH"),
-                                                  ResourceName::fromNumber(static_cast<unsigned short>(id)));
+            const ResourceEntry* e =
+                findResource(entries, ResourceName::fromText("PATCH"),
+                             ResourceName::fromNumber(static_cast<unsigned short>(id)));
             ASSERT_NE(e, nullptr);
             std::vector<unsigned char> decoded;
             bool enciphered = false;
-            ASSERT_TRUE(expandBlock(e->data, id == 104 ? kPackageKeyPosition : 0, decoded, enciphered));
+            ASSERT_TRUE(
+                expandBlock(e->data, id == 104 ? kPackageKeyPosition : 0, decoded, enciphered));
             EXPECT_EQ(enciphered, !plain) << "resource " << id;
         }
     }
@@ -354,13 +375,13 @@ TEST_F(QuizBuild, InfoSummarisesTheQuiz)
     ASSERT_EQ(build("src/quiz.toml").status, 0);
     const CommandRun run = runCommand(runInfoCommand, {file("out.exe")});
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* want : {"title:        Images \xC3\xA0 deviner", "kind:         picture (1)",
-                             "questions:    3, 2 answers each",
-                             "hint mode:    hint-and-picture-when-solved (3)", "colour:       #3366FF",
-                             "stored enciphered", "reward codes: 3,",
-                             "media:        3 question pictures, 1 answer pictures, 0 clips",
-                             "question 1: picture BMP, 62 bytes; answer picture PNG, 70 bytes;",
-                             "question 3: picture JPG, 14 bytes;"})
+    for (const char* want :
+         {"title:        Images \xC3\xA0 deviner", "kind:         picture (1)",
+          "questions:    3, 2 answers each", "hint mode:    hint-and-picture-when-solved (3)",
+          "colour:       #3366FF", "stored enciphered", "reward codes: 3,",
+          "media:        3 question pictures, 1 answer pictures, 0 clips",
+          "question 1: picture BMP, 62 bytes; answer picture PNG, 70 bytes;",
+          "question 3: picture JPG, 14 bytes;"})
         EXPECT_NE(run.out.find(want), std::string::npos) << want << " not in\n" << run.out;
 }
 
@@ -393,7 +414,8 @@ TEST_F(QuizBuild, DefaultOutputIsNamedAfterTheQuiz)
     std::filesystem::current_path(folder_);
     const CommandRun first =
         runCommand(runBuildCommand, {"capitales/quiz.toml", "--player", "player.exe"});
-    const CommandRun second = runCommand(runBuildCommand, {"src/maths.toml", "--player", "player.exe"});
+    const CommandRun second =
+        runCommand(runBuildCommand, {"src/maths.toml", "--player", "player.exe"});
     std::filesystem::current_path(before);
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(second.status, 0) << second.err;
@@ -417,8 +439,9 @@ TEST_F(QuizBuild, ExamplesBuildWithoutWarningsAndRoundTrip)
         EXPECT_EQ(run.err, "") << name;
         run = runCommand(runExtractCommand, {file(name + ".exe"), "-o", file(name)});
         ASSERT_EQ(run.status, 0) << name << "\n" << run.err;
-        run = runCommand(runBuildCommand, {file(name + "/quiz.toml"), "-o", file(name + "-again.exe"),
-                                           "--player", file("player.exe")});
+        run =
+            runCommand(runBuildCommand, {file(name + "/quiz.toml"), "-o", file(name + "-again.exe"),
+                                         "--player", file("player.exe")});
         EXPECT_EQ(run.status, 0) << name << "\n" << run.err;
         EXPECT_EQ(read(name + "-again.exe"), read(name + ".exe")) << name;
     }

@@ -12,7 +12,10 @@
 namespace quiz_fixture {
 
 // A player stand-in wherever only the resources matter: the smallest PE image, with no resources.
-inline std::vector<unsigned char> minimalPlayer() { return tiny::image({}); }
+inline std::vector<unsigned char> minimalPlayer()
+{
+    return tiny::image({});
+}
 
 struct CommandRun {
     int status;
@@ -30,7 +33,8 @@ inline CommandRun runCommand(int (*command)(int, char**), std::vector<std::strin
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int status = command(static_cast<int>(args.size()), argv.data());
-    CommandRun run{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+    CommandRun run{status, testing::internal::GetCapturedStdout(),
+                   testing::internal::GetCapturedStderr()};
     return run;
 }
 

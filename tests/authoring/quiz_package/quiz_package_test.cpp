@@ -48,7 +48,8 @@ TEST(QuizPackage, EveryHintModeAndSlotCountReadsBackTheSame)
             const std::vector<unsigned char> bytes = writePackageBytes(quiz);
 
             QuizState state;
-            ASSERT_EQ(parsePackage(bytes.data(), static_cast<int>(bytes.size()), &state), kPackageOk);
+            ASSERT_EQ(parsePackage(bytes.data(), static_cast<int>(bytes.size()), &state),
+                      kPackageOk);
             EXPECT_EQ(state.hintMode, mode);
             EXPECT_EQ(state.slotsPerQuestion, slots);
             EXPECT_EQ(state.accentBlue, 3);
@@ -57,8 +58,9 @@ TEST(QuizPackage, EveryHintModeAndSlotCountReadsBackTheSame)
                 ASSERT_NE(node, nullptr);
                 EXPECT_EQ(node->answer1, q.answer.bytes);
                 // An unused second slot goes to the player as its "-" mark.
-                EXPECT_EQ(node->answer2, slots == 1 ? "" : q.secondAnswer.bytes.empty()
-                                                               ? "-" : q.secondAnswer.bytes);
+                EXPECT_EQ(node->answer2, slots == 1                     ? ""
+                                         : q.secondAnswer.bytes.empty() ? "-"
+                                                                        : q.secondAnswer.bytes);
                 EXPECT_EQ(node->questionText, q.text.bytes);
                 EXPECT_EQ(node->hint, q.hint.bytes);
                 node = node->next;

@@ -58,11 +58,11 @@ TEST(QuizSource, TextsBecomeCodePage1252)
 TEST(QuizSource, FormattedSourceReadsBackTheSame)
 {
     Diagnostics d;
-    const QuizSource quiz = parse(
-        "title = \"A \\\"quoted\\\" \\\\ title \xC3\xA9\"\nslots = 2\nhint_mode = 6\n"
-        "rewards = [\"\", \"b\"]\n[[question]]\nanswer = \"y\"\nsecond_answer = \"z\"\n"
-        "hint = \"h\"\nsecond_hint = \"\\t\"",
-        d);
+    const QuizSource quiz =
+        parse("title = \"A \\\"quoted\\\" \\\\ title \xC3\xA9\"\nslots = 2\nhint_mode = 6\n"
+              "rewards = [\"\", \"b\"]\n[[question]]\nanswer = \"y\"\nsecond_answer = \"z\"\n"
+              "hint = \"h\"\nsecond_hint = \"\\t\"",
+              d);
     ASSERT_FALSE(d.hasErrors());
     QuizSource back;
     ASSERT_TRUE(parseQuizSource(formatQuizSource(quiz), "back.toml", back, d));

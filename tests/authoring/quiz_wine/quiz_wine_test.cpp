@@ -22,8 +22,9 @@ class BuiltQuiz : public ScratchFolderTest {
 protected:
     bool build(const std::string& source, const std::string& exe)
     {
-        const quiz_fixture::CommandRun run = quiz_fixture::runCommand(
-            runBuildCommand, {windowsPath(source), "-o", exe, "--player", playerExePath()});
+        const quiz_fixture::CommandRun run =
+            quiz_fixture::runCommand(runBuildCommand,
+                                     {windowsPath(source), "-o", exe, "--player", playerExePath()});
         EXPECT_EQ(run.status, 0) << run.err;
         return run.status == 0;
     }

@@ -5,7 +5,10 @@
 
 namespace {
 
-int rowTop(const BoardHost& host, int n) { return childRect(host.field(n)).top; }
+int rowTop(const BoardHost& host, int n)
+{
+    return childRect(host.field(n)).top;
+}
 
 // A text quiz of 40 questions on a board showing about ten rows.
 struct KeyBoard : ::testing::Test {
@@ -34,7 +37,7 @@ TEST_F(KeyBoard, EnterJudgesOnReleaseAndKeepsTheFocus)
     EXPECT_EQ(GetFocus(), host.field(2));
 
     SetWindowTextA(host.field(2), "autre chose");
-    SendMessageA(host.field(2), WM_SYSKEYDOWN, VK_RETURN, 0x20000001);   // with Alt held
+    SendMessageA(host.field(2), WM_SYSKEYDOWN, VK_RETURN, 0x20000001);  // with Alt held
     EXPECT_EQ(host.status(2), "FAUX");
 
     // Leaving a field judges it too.
@@ -61,8 +64,14 @@ TEST_F(KeyBoard, PageKeysAndArrowsPageTheBoard)
     info.fMask = SIF_PAGE;
     GetScrollInfo(host.board, SB_VERT, &info);
     const int page = static_cast<int>(info.nPage);
-    struct Row { UINT key; int move; } rows[] = {
-        {VK_NEXT, page}, {VK_DOWN, page}, {VK_PRIOR, -page}, {VK_UP, -page},
+    struct Row {
+        UINT key;
+        int move;
+    } rows[] = {
+        {VK_NEXT, page},
+        {VK_DOWN, page},
+        {VK_PRIOR, -page},
+        {VK_UP, -page},
     };
     for (const Row& row : rows) {
         SendMessageA(host.board, WM_VSCROLL, SB_TOP, 0);
@@ -99,7 +108,7 @@ TEST_F(KeyBoard, F1FillsEveryUnsolvedFieldAndGivesTheFocusBack)
     SetWindowTextA(host.field(7), "reponse 7");
     SendMessageA(host.field(7), WM_KEYUP, VK_RETURN, 0xC0000001);
     ASSERT_EQ(host.status(7), "BRAVO");
-    SetWindowTextA(host.field(7), "reponse 7 ");   // solved fields keep their text, whatever it is
+    SetWindowTextA(host.field(7), "reponse 7 ");  // solved fields keep their text, whatever it is
 
     SetWindowTextA(host.field(2), "reponse 5");
     SetFocus(host.field(2));

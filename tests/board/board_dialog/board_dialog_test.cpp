@@ -4,7 +4,9 @@
 
 namespace {
 
-struct Box { int x, y, width, height; };
+struct Box {
+    int x, y, width, height;
+};
 
 ::testing::AssertionResult placedAt(HWND control, Box want)
 {
@@ -12,14 +14,18 @@ struct Box { int x, y, width, height; };
         return ::testing::AssertionFailure() << "no such control";
     RECT r = childRect(control);
     Box have{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    if (have.x == want.x && have.y == want.y && have.width == want.width && have.height == want.height)
+    if (have.x == want.x && have.y == want.y && have.width == want.width &&
+        have.height == want.height)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "have (" << have.x << "," << have.y << ") " << have.width
-                                         << "x" << have.height << ", want (" << want.x << ","
-                                         << want.y << ") " << want.width << "x" << want.height;
+    return ::testing::AssertionFailure()
+           << "have (" << have.x << "," << have.y << ") " << have.width << "x" << have.height
+           << ", want (" << want.x << "," << want.y << ") " << want.width << "x" << want.height;
 }
 
-LONG styleOf(HWND window) { return GetWindowLongA(window, GWL_STYLE); }
+LONG styleOf(HWND window)
+{
+    return GetWindowLongA(window, GWL_STYLE);
+}
 
 }  // namespace
 
@@ -29,7 +35,7 @@ TEST(BoardTextRows, ThreeQuestionsWithoutProgressFile)
     BoardHost host;
     host.state.questionCount = 3;
     addQuestions(&host.state, 3);
-    host.open(940, 400);   // wide enough for the whole content: no scrolling sideways
+    host.open(940, 400);  // wide enough for the whole content: no scrolling sideways
 
     std::vector<HWND> numbers = childrenWithId(host.board, 2000);
     std::vector<HWND> questions = childrenWithId(host.board, 3000);
@@ -76,12 +82,11 @@ TEST(BoardTextRows, ThreeQuestionsWithoutProgressFile)
 
 TEST(BoardTextRows, ContentSizeBySlotsKindAndCount)
 {
-    struct Row { int kind, slots, count, width, height; } rows[] = {
-        {kKindText, 1, 3, 900, 80},
-        {kKindText, 2, 3, 960, 80},
-        {kKindText, 1, 0, 20, 0},
-        {kKindText, 2, 0, 80, 0},
-        {7, 1, 3, 20, 0},            // an unknown kind builds nothing
+    struct Row {
+        int kind, slots, count, width, height;
+    } rows[] = {
+        {kKindText, 1, 3, 900, 80}, {kKindText, 2, 3, 960, 80}, {kKindText, 1, 0, 20, 0},
+        {kKindText, 2, 0, 80, 0},   {7, 1, 3, 20, 0},  // an unknown kind builds nothing
     };
     for (const Row& row : rows) {
         ScratchDirectory scratch;
@@ -91,11 +96,12 @@ TEST(BoardTextRows, ContentSizeBySlotsKindAndCount)
         host.state.questionCount = row.count;
         addQuestions(&host.state, row.count);
         host.open(900, 400);
-        SCOPED_TRACE("kind " + std::to_string(row.kind) + ", " + std::to_string(row.slots)
-                     + " slots, " + std::to_string(row.count) + " questions");
+        SCOPED_TRACE("kind " + std::to_string(row.kind) + ", " + std::to_string(row.slots) +
+                     " slots, " + std::to_string(row.count) + " questions");
         EXPECT_EQ(host.state.contentWidth, row.width);
         EXPECT_EQ(host.state.contentHeight, row.height);
-        EXPECT_EQ(childrenWithId(host.board, 3000).size(), row.kind == kKindText ? size_t(row.count) : 0u);
+        EXPECT_EQ(childrenWithId(host.board, 3000).size(),
+                  row.kind == kKindText ? size_t(row.count) : 0u);
     }
 }
 
@@ -154,12 +160,13 @@ Colours colourQuery(HWND board, HWND control)
 
 TEST(BoardColours, NumberLabelsAreBlackOrWhiteByRedAndGreen)
 {
-    struct Row { int red, green, blue; COLORREF want; } rows[] = {
-        {50, 60, 200, RGB(255, 255, 255)},
-        {70, 0, 0, RGB(0, 0, 0)},        // red 70 exceeds 69
-        {0, 0, 255, RGB(255, 255, 255)}, // blue does not count
-        {0, 70, 0, RGB(0, 0, 0)},
-        {69, 69, 255, RGB(255, 255, 255)},
+    struct Row {
+        int red, green, blue;
+        COLORREF want;
+    } rows[] = {
+        {50, 60, 200, RGB(255, 255, 255)}, {70, 0, 0, RGB(0, 0, 0)},  // red 70 exceeds 69
+        {0, 0, 255, RGB(255, 255, 255)},                              // blue does not count
+        {0, 70, 0, RGB(0, 0, 0)},          {69, 69, 255, RGB(255, 255, 255)},
     };
     for (const Row& row : rows) {
         ScratchDirectory scratch;
@@ -170,8 +177,8 @@ TEST(BoardColours, NumberLabelsAreBlackOrWhiteByRedAndGreen)
         host.state.accentGreen = row.green;
         host.state.accentBlue = row.blue;
         host.open(900, 400);
-        SCOPED_TRACE("accent " + std::to_string(row.red) + "," + std::to_string(row.green) + ","
-                     + std::to_string(row.blue));
+        SCOPED_TRACE("accent " + std::to_string(row.red) + "," + std::to_string(row.green) + "," +
+                     std::to_string(row.blue));
         Colours c = colourQuery(host.board, childrenWithId(host.board, 2000).at(0));
         EXPECT_EQ(c.text, row.want);
         EXPECT_EQ(c.mode, TRANSPARENT);
@@ -188,7 +195,11 @@ TEST(BoardColours, StatusLabelsAndQuestionTexts)
     host.open(900, 400);
     HWND status = GetDlgItem(host.board, 5001);
     const INT_PTR solved = reinterpret_cast<INT_PTR>(boardWindowState(host.board)->solvedBrush);
-    struct Row { const char* text; INT_PTR brush; COLORREF background; } rows[] = {
+    struct Row {
+        const char* text;
+        INT_PTR brush;
+        COLORREF background;
+    } rows[] = {
         {"Anagramme", reinterpret_cast<INT_PTR>(host.state.anagramBrush), RGB(255, 100, 0)},
         {"BRAVO", solved, RGB(0, 255, 0)},
         {"FAUX", reinterpret_cast<INT_PTR>(host.state.wrongBrush), RGB(255, 0, 0)},

@@ -70,15 +70,19 @@ TEST_F(TallBoard, RangesFollowContentAndClientSize)
 
 TEST_F(TallBoard, VerticalRequests)
 {
-    host.state.contentHeight = 2000;   // largest position 1400
+    host.state.contentHeight = 2000;  // largest position 1400
     updateScrollRanges(&host.state, host.board);
-    struct Row { int start; int code; int want; } rows[] = {
+    struct Row {
+        int start;
+        int code;
+        int want;
+    } rows[] = {
         {0, SB_LINEDOWN, 310},
         {400, SB_LINEUP, 90},
-        {200, SB_LINEUP, 0},          // clamped at the top
-        {100, SB_PAGEDOWN, 699},      // the page is the visible height less one
+        {200, SB_LINEUP, 0},      // clamped at the top
+        {100, SB_PAGEDOWN, 699},  // the page is the visible height less one
         {700, SB_PAGEUP, 101},
-        {1000, SB_PAGEDOWN, 1400},    // clamped at the largest position
+        {1000, SB_PAGEDOWN, 1400},  // clamped at the largest position
         {100, SB_TOP, 0},
         {0, SB_BOTTOM, 1400},
         {100, kScrollWheelDown, 150},
@@ -92,8 +96,8 @@ TEST_F(TallBoard, VerticalRequests)
         scrollBoardTo(host.board, 0, row.start);
         ASSERT_EQ(firstRow(host).y, 7 - row.start);
         request(WM_VSCROLL, row.code);
-        EXPECT_EQ(GetScrollPos(host.board, SB_VERT), row.want) << "request " << row.code
-                                                               << " from " << row.start;
+        EXPECT_EQ(GetScrollPos(host.board, SB_VERT), row.want)
+            << "request " << row.code << " from " << row.start;
         EXPECT_EQ(firstRow(host).y, 7 - row.want) << "request " << row.code << ": content moved";
     }
 }
@@ -116,12 +120,15 @@ TEST(BoardScroll, ControlsFollowTheBarsWhileTheBoardIsHidden)
 
 TEST_F(TallBoard, HorizontalRequestsMoveOnePixelALine)
 {
-    setClientSize(host, 300, 600);   // content 900 wide: page 299, largest position 600
+    setClientSize(host, 300, 600);    // content 900 wide: page 299, largest position 600
     scrollBoardTo(host.board, 0, 0);  // the first field's focus had scrolled it sideways
-    struct Row { int code; int want; } rows[] = {
-        {SB_LINERIGHT, 1}, {SB_LINERIGHT, 2}, {SB_LINELEFT, 1}, {SB_PAGERIGHT, 300},
-        {SB_PAGELEFT, 1}, {SB_LINELEFT, 0}, {SB_LINELEFT, 0},
-        {SB_BOTTOM, 0}, {kScrollWheelDown, 0},   // no horizontal meaning
+    struct Row {
+        int code;
+        int want;
+    } rows[] = {
+        {SB_LINERIGHT, 1},   {SB_LINERIGHT, 2}, {SB_LINELEFT, 1},
+        {SB_PAGERIGHT, 300}, {SB_PAGELEFT, 1},  {SB_LINELEFT, 0},
+        {SB_LINELEFT, 0},    {SB_BOTTOM, 0},    {kScrollWheelDown, 0},  // no horizontal meaning
     };
     for (const Row& row : rows) {
         request(WM_HSCROLL, row.code);
@@ -133,7 +140,10 @@ TEST_F(TallBoard, HorizontalRequestsMoveOnePixelALine)
 TEST_F(TallBoard, WheelMovesFiftyPixelsForOneNotchOnly)
 {
     request(WM_VSCROLL, SB_TOP);
-    struct Row { short delta; int want; } rows[] = {
+    struct Row {
+        short delta;
+        int want;
+    } rows[] = {
         {-120, 50}, {-120, 100}, {120, 50}, {240, 50}, {-240, 50}, {60, 50}, {-1, 50}, {120, 0},
     };
     int previous = 0;
@@ -158,7 +168,7 @@ TEST_F(TallBoard, EnlargingUntilTheContentFitsBringsItBack)
     ASSERT_EQ(firstRow(host).y, 7 - 400);
     ASSERT_EQ(firstRow(host).x, 26 - 400);
 
-    setClientSize(host, 600, 800);   // still too small both ways: positions clamp to 200 and 300
+    setClientSize(host, 600, 800);  // still too small both ways: positions clamp to 200 and 300
     EXPECT_EQ(GetScrollPos(host.board, SB_VERT), 200);
     EXPECT_EQ(firstRow(host).y, 7 - 200);
     EXPECT_EQ(firstRow(host).x, 26 - 300);
@@ -170,5 +180,6 @@ TEST_F(TallBoard, EnlargingUntilTheContentFitsBringsItBack)
     EXPECT_EQ(firstRow(host).x, 26);
     SCROLLINFO v = barInfo(host.board, SB_VERT);
     EXPECT_EQ(v.nPage, 999u) << "visible height is the content's";
-    EXPECT_NE(GetWindowLongA(host.board, GWL_STYLE) & WS_VSCROLL, 0) << "shown disabled, not hidden";
+    EXPECT_NE(GetWindowLongA(host.board, GWL_STYLE) & WS_VSCROLL, 0)
+        << "shown disabled, not hidden";
 }

@@ -18,7 +18,7 @@ std::vector<std::string> readLines(const std::string& bytes, int count)
         char line[kProgressLineMax + 1];
         std::memset(line, 'Z', sizeof line);
         readProgressLine(&reader, line);
-        lines.emplace_back(line);   // up to the first byte 0, as a field shows it
+        lines.emplace_back(line);  // up to the first byte 0, as a field shows it
         EXPECT_LE(reader.position, reader.size);
     }
     return lines;
@@ -37,12 +37,15 @@ TEST(ReadProgressLine, CuttingRules)
         std::vector<std::string> want;
     } rows[] = {
         {"A and B for three fields", "A\r\nB\r\n", {"A", "B", ""}},
-        {"a 100-byte line keeps 80, the next line still reads", hundred + "\r\nnext\r\n",
+        {"a 100-byte line keeps 80, the next line still reads",
+         hundred + "\r\nnext\r\n",
          {eighty, "next", ""}},
         {"exactly 80 bytes", eighty + "\r\nB\r\n", {eighty, "B"}},
         {"LF alone: the first field gets the first 80 bytes, line ends included",
-         lfOnly, {lfOnly, "", ""}},
-        {"a long LF-only file is cut at 80", std::string(50, 'a') + "\n" + std::string(50, 'b'),
+         lfOnly,
+         {lfOnly, "", ""}},
+        {"a long LF-only file is cut at 80",
+         std::string(50, 'a') + "\n" + std::string(50, 'b'),
          {std::string(50, 'a') + "\n" + std::string(29, 'b'), ""}},
         {"a byte 0 ends the text", std::string("ab\0cd\r\nE\r\n", 10), {"ab", "E"}},
         {"bytes between CR and LF are skipped", "A\rjunk\nB\r\n", {"A", "B"}},
@@ -67,23 +70,32 @@ TEST(ReadProgressLine, NoViewReadsEmptyLines)
 
 TEST(ProgressFileFormat, WriterAndReaderAgree)
 {
-    const char* fields[] = {"un", "", "deux mots", ("\xE9" "cole")};
+    const char* fields[] = {"un", "", "deux mots",
+                            ("\xE9"
+                             "cole")};
     std::string file;
     for (const char* text : fields)
         appendProgressLine(&file, text);
-    EXPECT_EQ(file, "un\r\n\r\ndeux mots\r\n\xE9" "cole\r\n");
-    EXPECT_EQ(readLines(file, 5), (std::vector<std::string>{"un", "", "deux mots", "\xE9" "cole", ""}));
+    EXPECT_EQ(file, "un\r\n\r\ndeux mots\r\n\xE9"
+                    "cole\r\n");
+    EXPECT_EQ(readLines(file, 5), (std::vector<std::string>{"un", "", "deux mots",
+                                                            "\xE9"
+                                                            "cole",
+                                                            ""}));
 }
 
 TEST(ProgressFileName, FromExecutablePath)
 {
-    struct { const char* path; const char* want; } rows[] = {
+    struct {
+        const char* path;
+        const char* want;
+    } rows[] = {
         {"C:\\jeux\\Quiz.exe", "Quiz.txt"},
-        {"C:\\jeux\\QUIZ.EXE", "QUIZ.txt"},      // lower case whatever the extension's case
+        {"C:\\jeux\\QUIZ.EXE", "QUIZ.txt"},  // lower case whatever the extension's case
         {"Z:\\a.b\\zibel-player.exe", "zibel-player.txt"},
-        {"Quiz.exe", "Quiz.txt"},                 // no folder at all
+        {"Quiz.exe", "Quiz.txt"},  // no folder at all
         {"C:\\x\\abc", "txt"},
-        {"C:\\x\\ab", "ab.txt"},                  // too short to overwrite: appended
+        {"C:\\x\\ab", "ab.txt"},  // too short to overwrite: appended
         {"C:\\x\\", ".txt"},
     };
     for (const auto& row : rows) {

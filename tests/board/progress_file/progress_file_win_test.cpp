@@ -83,7 +83,7 @@ TEST(ProgressRestore, FieldsStartWithTheirLines)
 TEST(ProgressSave, WritesEveryFieldInOrderWithCrLf)
 {
     ScratchDirectory scratch;
-    FieldHost fields(8);   // two slots, four questions
+    FieldHost fields(8);  // two slots, four questions
     fields.state.slotsPerQuestion = 2;
     fields.state.questionCount = 4;
     const char* texts[] = {"1a", "1b", "2a", "", "3a", "-", "4a \xE9t\xE9", "4b"};
@@ -131,7 +131,10 @@ TEST(ProgressSave, FailureKeepsTheOldFileAndTellsTheUser)
 {
     // Z:\proc cannot take new files even for root; a folder squatting on the new file's name
     // makes the write fail anywhere.
-    struct Row { const char* what; bool unwritableFolder; } rows[] = {
+    struct Row {
+        const char* what;
+        bool unwritableFolder;
+    } rows[] = {
         {"read-only folder", true},
         {"the new file cannot be created", false},
     };
@@ -152,8 +155,10 @@ TEST(ProgressSave, FailureKeepsTheOldFileAndTellsTheUser)
         saveProgress(&fields.state);
         ASSERT_EQ(catcher.boxes().size(), 1u) << row.what;
         EXPECT_EQ(catcher.boxes()[0].caption, "Zibel");
-        EXPECT_NE(catcher.boxes()[0].text.find("Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9"),
-                  std::string::npos) << catcher.boxes()[0].text;
+        EXPECT_NE(catcher.boxes()[0].text.find(
+                      "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9"),
+                  std::string::npos)
+            << catcher.boxes()[0].text;
         EXPECT_EQ(catcher.boxes()[0].icon, static_cast<UINT>(MB_ICONWARNING));
         EXPECT_EQ(windowText(GetDlgItem(fields.window, 4001)), "typed") << "the answer stays";
         SetCurrentDirectoryA(scratch.path());

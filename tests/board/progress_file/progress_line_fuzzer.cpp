@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char line[kProgressLineMax + 1];
         const std::uint32_t before = reader.position;
         readProgressLine(&reader, line);
-        if (std::strlen(line) > kProgressLineMax || reader.position > reader.size
-            || (before < reader.size && reader.position <= before))
+        if (std::strlen(line) > kProgressLineMax || reader.position > reader.size ||
+            (before < reader.size && reader.position <= before))
             std::abort();
     }
     std::free(view);

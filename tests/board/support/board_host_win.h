@@ -35,7 +35,10 @@ inline std::string windowText(HWND window)
     return text;
 }
 
-inline std::string itemText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
+inline std::string itemText(HWND dialog, int id)
+{
+    return windowText(GetDlgItem(dialog, id));
+}
 
 // The control's rectangle in its parent's client coordinates.
 inline RECT childRect(HWND control)
@@ -126,7 +129,10 @@ inline std::string progressNameOfThisProgram()
     return name.substr(0, name.size() - 3) + "txt";
 }
 
-inline void writeFileBytes(const std::string& path, const std::string& bytes) { saveText(path, bytes); }
+inline void writeFileBytes(const std::string& path, const std::string& bytes)
+{
+    saveText(path, bytes);
+}
 
 // The whole file, or "<missing>" when it cannot be opened.
 inline std::string readFileBytes(const std::string& path)

@@ -129,7 +129,8 @@ TEST(PackageLoader, LoadsPlainAndEncipheredBlocks)
     enum Cipher { kPlain, kEnciphered };
     struct Case {
         const char* name;
-        Cipher builtIn;  // enciphered: the program's own built-in block, which ends at kPackageKeyPosition
+        Cipher
+            builtIn;  // enciphered: the program's own built-in block, which ends at kPackageKeyPosition
         Cipher package;  // enciphered from where the built-in block ended, or from 0
         Cipher codes;    // enciphered from 0
         int slots;
@@ -154,7 +155,8 @@ TEST(PackageLoader, LoadsPlainAndEncipheredBlocks)
     for (const Case& c : cases) {
         const Bytes& builtIn = c.builtIn == kEnciphered ? kStoredBuiltIn : kPlainBuiltIn;
         const int packageFrom = c.builtIn == kEnciphered ? kPackageKeyPosition : 0;
-        Bytes package = compress(samplePackage(3, c.slots, c.hintMode, c.hintTexts, c.kindByte).bytes);
+        Bytes package =
+            compress(samplePackage(3, c.slots, c.hintMode, c.hintTexts, c.kindByte).bytes);
         if (c.package == kEnciphered)
             package = encipher(package, packageFrom);
         Bytes codes = compress(toBytes(rewardLines(c.rewardLines)));
@@ -173,7 +175,8 @@ TEST(PackageLoader, LoadsPlainAndEncipheredBlocks)
 
         EXPECT_STREQ(state.linkText, c.builtIn == kEnciphered ? kLinkTextSetting : "http://lien")
             << c.name;
-        EXPECT_STREQ(state.footerText, c.builtIn == kEnciphered ? kFooterTextSetting : "Pied de page")
+        EXPECT_STREQ(state.footerText,
+                     c.builtIn == kEnciphered ? kFooterTextSetting : "Pied de page")
             << c.name;
         EXPECT_EQ(state.kind, c.kindByte - 1) << c.name;
         EXPECT_EQ(state.questionCount, 3) << c.name;
@@ -201,7 +204,8 @@ TEST(PackageLoader, LoadsPlainAndEncipheredBlocks)
         ASSERT_NE(patched.resource(104), nullptr) << c.name;
         EXPECT_EQ(*patched.resource(104), package) << c.name;
         EXPECT_EQ(*patched.resource(105), codes) << c.name;
-        EXPECT_EQ(Bytes(kBuiltInBlock, kBuiltInBlock + kBuiltInBlockSize), kStoredBuiltIn) << c.name;
+        EXPECT_EQ(Bytes(kBuiltInBlock, kBuiltInBlock + kBuiltInBlockSize), kStoredBuiltIn)
+            << c.name;
     }
 }
 
@@ -228,23 +232,39 @@ TEST(PackageLoader, ReportsEachFailureAndLeavesTheRecordAsDocumented)
         Record record;
     } cases[] = {
         {"built-in block that never expands", &garbage, &package, &codes, kLoadBuiltInBlockFailed,
-         "Erreur dans le d\xE9" "cryptage", kNothing},
+         "Erreur dans le d\xE9"
+         "cryptage",
+         kNothing},
         {"no resource 104", &kStoredBuiltIn, nullptr, &codes, kLoadNoPackage, kNoPackageMessage,
          kFallback},
         {"empty resource 104", &kStoredBuiltIn, &empty, &codes, kLoadNoPackage, kNoPackageMessage,
          kFallback},
         {"resource 104 that never expands", &kStoredBuiltIn, &garbage, &codes, kLoadPackageFailed,
-         "Erreur dans le d\xE9" "cryptage des reponses", kLinkOnly},
+         "Erreur dans le d\xE9"
+         "cryptage des reponses",
+         kLinkOnly},
         {"package enciphered from the wrong position", &kStoredBuiltIn, &wrongPosition, &codes,
-         kLoadPackageFailed, "Erreur dans le d\xE9" "cryptage des reponses", kLinkOnly},
+         kLoadPackageFailed,
+         "Erreur dans le d\xE9"
+         "cryptage des reponses",
+         kLinkOnly},
         {"package that ends early", &kStoredBuiltIn, &truncatedPackage, &codes, kLoadPackageFailed,
-         "Erreur dans le d\xE9" "cryptage des reponses", kLinkOnly},
+         "Erreur dans le d\xE9"
+         "cryptage des reponses",
+         kLinkOnly},
         {"no resource 105", &kStoredBuiltIn, &package, nullptr, kLoadRewardCodesFailed,
-         "Erreur dans le d\xE9" "cryptage des codes", kQuizWithoutCodes},
+         "Erreur dans le d\xE9"
+         "cryptage des codes",
+         kQuizWithoutCodes},
         {"resource 105 that never expands", &kStoredBuiltIn, &package, &garbage,
-         kLoadRewardCodesFailed, "Erreur dans le d\xE9" "cryptage des codes", kQuizWithoutCodes},
+         kLoadRewardCodesFailed,
+         "Erreur dans le d\xE9"
+         "cryptage des codes",
+         kQuizWithoutCodes},
         {"reward code of 260 bytes", &kStoredBuiltIn, &package, &longCode, kLoadRewardCodesFailed,
-         "Erreur dans le d\xE9" "cryptage des codes", kQuizWithoutCodes},
+         "Erreur dans le d\xE9"
+         "cryptage des codes",
+         kQuizWithoutCodes},
     };
     for (const Case& c : cases) {
         PatchedModule patched(c.package, c.codes);
@@ -334,7 +354,8 @@ TEST(PackageLoader, ReadsWhatTheAuthoringToolStores)
     QuizSource quiz;
     quiz.title.bytes = "Capitales d'Europe";
     quiz.author.bytes = "L'\xE9quipe";
-    quiz.explanation.bytes = "\xC9" "crivez la capitale";
+    quiz.explanation.bytes = "\xC9"
+                             "crivez la capitale";
     quiz.slotLabel1.bytes = "Pays";
     quiz.slotLabel2.bytes = "Ville";
     quiz.kind = 1;
@@ -359,7 +380,8 @@ TEST(PackageLoader, ReadsWhatTheAuthoringToolStores)
     for (bool enciphered : {true, false}) {
         StoredBlock package, codes;
         std::string why;
-        ASSERT_TRUE(storeBlock(writePackageBytes(quiz), enciphered, kPackageKeyPosition, package, why))
+        ASSERT_TRUE(
+            storeBlock(writePackageBytes(quiz), enciphered, kPackageKeyPosition, package, why))
             << why;
         ASSERT_TRUE(storeBlock(writeRewardBytes(quiz), enciphered, 0, codes, why)) << why;
         PatchedModule patched(&package.bytes, &codes.bytes);

@@ -14,7 +14,8 @@ namespace {
 struct ExactBytes {
     std::unique_ptr<unsigned char[]> data;
     int length;
-    explicit ExactBytes(const std::vector<unsigned char>& bytes, std::size_t keep = std::string::npos)
+    explicit ExactBytes(const std::vector<unsigned char>& bytes,
+                        std::size_t keep = std::string::npos)
         : length(static_cast<int>(keep < bytes.size() ? keep : bytes.size()))
     {
         data.reset(new unsigned char[length > 0 ? length : 1]);
@@ -66,7 +67,8 @@ TEST(ReadField, CopiesUpToTheSeparatorAndMovesPastIt)
         {"empty text", "|x", 0, kTextSize, kPackageOk, "", 1},
         {"259 bytes fit", long259 + "|", 0, kTextSize, kPackageOk, nullptr, 260},
         {"260 bytes do not", long260 + "|", 0, kTextSize, kPackageTextTooLong, nullptr, 0},
-        {"link field holds 24", std::string(24, 'l') + "|", 0, kLinkTextSize, kPackageOk, nullptr, 25},
+        {"link field holds 24", std::string(24, 'l') + "|", 0, kLinkTextSize, kPackageOk, nullptr,
+         25},
         {"link field refuses 25", std::string(25, 'l') + "|", 0, kLinkTextSize, kPackageTextTooLong,
          nullptr, 0},
         {"no separator", "abc", 0, kTextSize, kPackageTruncated, nullptr, 0},
@@ -101,7 +103,7 @@ TEST(ParsePackage, ReadsTheQuizAndItsHintsByMode)
         int textsPerQuestion;  // hint texts the package carries for that mode
         bool hintsStored;
     } cases[] = {
-        {0, 0, false}, {1, 1, true}, {2, 1, true}, {3, 2, true}, {4, 1, true},
+        {0, 0, false}, {1, 1, true}, {2, 1, true}, {3, 2, true},  {4, 1, true},
         {5, 0, false}, {6, 2, true}, {7, 1, true}, {8, 0, false}, {255, 0, false},
     };
     for (int slots = 1; slots <= 2; ++slots) {
@@ -252,8 +254,8 @@ TEST(ParseBuiltInBlock, ReadsLinkAndFooterFromByteTwo)
          "Pied de page"},
         {"bytes 0-1 are not read", "||a|b|", kPackageOk, "a", "b"},
         {"empty texts", "..||", kPackageOk, "", ""},
-        {"longest texts", ".." + std::string(24, 'l') + "|" + std::string(42, 'f') + "|", kPackageOk,
-         nullptr, nullptr},
+        {"longest texts", ".." + std::string(24, 'l') + "|" + std::string(42, 'f') + "|",
+         kPackageOk, nullptr, nullptr},
         {"link of 25", ".." + std::string(25, 'l') + "|f|", kPackageTextTooLong, "", ""},
         {"footer of 43", "..l|" + std::string(43, 'f') + "|", kPackageTextTooLong, "", ""},
         {"footer without separator", "..l|foot", kPackageTruncated, "", ""},
@@ -283,7 +285,11 @@ TEST(ParseRewardCodes, OneLinePerScoreUpToTheQuestionCount)
         PackageResult want;
         std::vector<std::string> codes;  // entries 0.. ; the rest must stay empty
     } cases[] = {
-        {"one line per question", "UN\r\nDEUX\r\nTROIS\r\n", 3, kPackageOk, {"UN", "DEUX", "TROIS"}},
+        {"one line per question",
+         "UN\r\nDEUX\r\nTROIS\r\n",
+         3,
+         kPackageOk,
+         {"UN", "DEUX", "TROIS"}},
         {"only questionCount lines", "UN\r\nDEUX\r\nTROIS\r\n", 2, kPackageOk, {"UN", "DEUX"}},
         {"fewer lines than questions", "UN\r\nDEUX", 5, kPackageOk, {"UN", "DEUX", "", "", ""}},
         {"empty lines", "\r\n\r\nC\r\n", 3, kPackageOk, {"", "", "C"}},

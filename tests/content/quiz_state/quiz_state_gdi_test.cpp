@@ -48,7 +48,8 @@ TEST(QuizStateGdi, ConstructorCreatesTheSharedBrushesInTheirColours)
         LOGBRUSH info = {};
         ASSERT_EQ(GetObjectA(brush, sizeof info, &info), static_cast<int>(sizeof info));
         EXPECT_EQ(info.lbStyle, static_cast<UINT>(BS_SOLID));
-        EXPECT_EQ(info.lbColor, b.colour) << std::hex << "have " << info.lbColor << ", want " << b.colour;
+        EXPECT_EQ(info.lbColor, b.colour)
+            << std::hex << "have " << info.lbColor << ", want " << b.colour;
     }
     EXPECT_EQ(state.boardFont, nullptr) << "the board creates its own font";
 }

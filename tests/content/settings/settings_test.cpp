@@ -30,7 +30,8 @@ TEST(Settings, BuiltInBlockNeedsTheKeyAndHoldsTheTexts)
     std::free(out);
     out = nullptr;
 
-    const int end = decipherBlock(block.data(), kBuiltInBlockSize, kPackageKey, kPackageKeyLength, 0);
+    const int end =
+        decipherBlock(block.data(), kBuiltInBlockSize, kPackageKey, kPackageKeyLength, 0);
     EXPECT_EQ(end, kPackageKeyPosition);
     EXPECT_EQ(kPackageKeyPosition, (kBuiltInBlockSize - 1) % kPackageKeyLength);
     ASSERT_EQ(decodeLzw(block.data(), kBuiltInBlockSize, &out, &outLength), kLzwOk);

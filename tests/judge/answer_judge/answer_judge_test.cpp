@@ -21,7 +21,7 @@ INT_PTR CALLBACK emptyDialogProc(HWND, UINT message, WPARAM, LPARAM)
 
 struct Question {
     const char* answer1;
-    const char* answer2;   // "" with one slot
+    const char* answer2;  // "" with one slot
     const char* hint;
 };
 
@@ -48,7 +48,7 @@ public:
         makeStatic(header_, 32, " 0 / 0", 0);
         makeStatic(header_, 30, "      ", 0);
         for (int q = 1; q <= state_.questionCount; ++q) {
-            makeStatic(board_, 8000 + q, "2 mots", 0);   // hint labels start hidden
+            makeStatic(board_, 8000 + q, "2 mots", 0);  // hint labels start hidden
             makeStatic(board_, 9900 + q, "", WS_VISIBLE | SS_BITMAP);
             for (int s = 1; s <= slots; ++s) {
                 const int n = (q - 1) * slots + s;
@@ -59,10 +59,7 @@ public:
             }
         }
     }
-    ~Board()
-    {
-        DestroyWindow(top_);
-    }
+    ~Board() { DestroyWindow(top_); }
 
     QuizState& state() { return state_; }
     HWND window() const { return board_; }
@@ -106,8 +103,8 @@ private:
 std::vector<Question> tenQuestions()
 {
     std::vector<Question> questions;
-    static const char* const answers[] = {"PARIS", "LYON", "NICE", "BREST", "LILLE",
-                                          "METZ", "TOURS", "NANTES", "REIMS", "DIJON"};
+    static const char* const answers[] = {"PARIS", "LYON",  "NICE",   "BREST", "LILLE",
+                                          "METZ",  "TOURS", "NANTES", "REIMS", "DIJON"};
     for (const char* answer : answers)
         questions.push_back({answer, "", "indice"});
     return questions;
@@ -134,15 +131,15 @@ TEST(AnswerJudge, StatusLabelShowsTheVerdictOfEveryRow)
 TEST(AnswerJudge, UnchangedVerdictDoesNotRecount)
 {
     Board board(1, 2, tenQuestions());
-    board.type(1, "");   // "?" stays "?"
+    board.type(1, "");  // "?" stays "?"
     EXPECT_EQ(board.counter(), " 0 / 0") << "an empty field under '?' must not recount";
     board.type(1, "paris");
     EXPECT_EQ(board.status(1), "BRAVO");
     EXPECT_EQ(board.counter(), " 1 / 10");
     board.setCounter("marker");
-    board.type(1, " PARIS ");   // another text, the same verdict
+    board.type(1, " PARIS ");  // another text, the same verdict
     EXPECT_EQ(board.counter(), "marker");
-    board.type(2, "LYNO");      // the unchanged-verdict stop is per field
+    board.type(2, "LYNO");  // the unchanged-verdict stop is per field
     EXPECT_EQ(board.status(2), "Anagramme");
     EXPECT_EQ(board.counter(), " 1 / 10");
 }
@@ -156,12 +153,12 @@ TEST(ScoreCounter, CountsCodesAndFallsBack)
     board.type(3, "NICE");
     EXPECT_EQ(board.counter(), " 3 / 10");
     EXPECT_EQ(board.code(), "CODE3");
-    board.type(2, "LYONS");   // a right answer made wrong: back one level
+    board.type(2, "LYONS");  // a right answer made wrong: back one level
     EXPECT_EQ(board.counter(), " 2 / 10");
     EXPECT_EQ(board.code(), "CODE2");
     EXPECT_EQ(questionAt(&board.state(), 1)->solved, 1) << "solved is never reset";
-    const char* const answers[] = {"PARIS", "LYON", "NICE", "BREST", "LILLE",
-                                   "METZ", "TOURS", "NANTES", "REIMS", "DIJON"};
+    const char* const answers[] = {"PARIS", "LYON",  "NICE",   "BREST", "LILLE",
+                                   "METZ",  "TOURS", "NANTES", "REIMS", "DIJON"};
     for (int q = 1; q <= 10; ++q)
         board.type(q, answers[q - 1]);
     EXPECT_EQ(board.counter(), " 10 / 10");
@@ -205,12 +202,8 @@ TEST(AnswerJudge, HintLabelsByHintMode)
         bool hiddenOnWrong;
         const char* textAfterSolve;
     } rows[] = {
-        {0, false, true, "2 mots"},
-        {1, false, true, "2 mots"},
-        {2, true, true, "2 mots"},
-        {3, true, true, "2 mots"},
-        {6, false, true, "2 mots"},
-        {5, false, false, "2 mots"},
+        {0, false, true, "2 mots"},  {1, false, true, "2 mots"}, {2, true, true, "2 mots"},
+        {3, true, true, "2 mots"},   {6, false, true, "2 mots"}, {5, false, false, "2 mots"},
         {7, false, false, "indice"},
     };
     for (const auto& row : rows) {
@@ -244,7 +237,7 @@ TEST(AnswerJudge, ModeFourShowsEveryHintWhenEveryLabelIsRight)
     EXPECT_TRUE(board.hintShown(2));
     EXPECT_EQ(board.state().allHintsShown, 1);
 
-    board.type(4, "ISEULT");   // only the question judged loses its label
+    board.type(4, "ISEULT");  // only the question judged loses its label
     EXPECT_EQ(board.status(4), "Quasiment");
     EXPECT_EQ(board.state().allHintsShown, 0);
     EXPECT_TRUE(board.hintShown(1));
@@ -259,7 +252,7 @@ TEST(AnswerJudge, MissingAnswerPictureLeavesTheQuestionPicture)
     Board board(1, 1, tenQuestions());
     HWND picture = GetDlgItem(board.window(), 9901);
     MoveWindow(picture, 10, 20, 200, 150, FALSE);
-    board.type(1, "PARIS");   // this executable carries no "IMG" 10401
+    board.type(1, "PARIS");  // this executable carries no "IMG" 10401
     RECT rect;
     GetWindowRect(picture, &rect);
     MapWindowPoints(HWND_DESKTOP, board.window(), reinterpret_cast<POINT*>(&rect), 2);

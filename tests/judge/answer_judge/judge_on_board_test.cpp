@@ -60,8 +60,13 @@ TEST(JudgeOnBoard, RestoredAnswersShowTheirVerdictsAndCountAtOnce)
     EXPECT_EQ(questionAt(&host.state, 2)->solved, 1);
     EXPECT_EQ(questionAt(&host.state, 3)->solved, 0);
 
-    struct { int n; COLORREF colour; } fills[] = {
-        {1, RGB(0, 255, 0)}, {4, RGB(255, 203, 38)}, {6, RGB(255, 203, 38)},
+    struct {
+        int n;
+        COLORREF colour;
+    } fills[] = {
+        {1, RGB(0, 255, 0)},
+        {4, RGB(255, 203, 38)},
+        {6, RGB(255, 203, 38)},
     };
     for (const auto& f : fills)
         EXPECT_EQ(fillColourOf(GetDlgItem(host.board, 5000 + f.n)), f.colour)

@@ -47,11 +47,12 @@ struct PictureBoard {
         for (int q = 1; q <= 6; ++q) {
             child("Edit", "", 4000 + q, 0);
             child("Static", "?", 5000 + q, 0);
-            ShowWindow(child("Static", "mots", 8000 + q, 0), SW_HIDE);   // hint labels start hidden
+            ShowWindow(child("Static", "mots", 8000 + q, 0), SW_HIDE);  // hint labels start hidden
         }
         HWND picture = child("Static", "", 9900 + pictured, SS_BITMAP);
         questionPicture = CreateBitmap(200, 150, 1, 32, nullptr);
-        SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(questionPicture));
+        SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP,
+                     reinterpret_cast<LPARAM>(questionPicture));
         MoveWindow(picture, 300, 200, 200, 150, FALSE);
     }
     ~PictureBoard() { DestroyWindow(top); }
@@ -76,7 +77,8 @@ struct PictureBoard {
     }
     HBITMAP shown() const
     {
-        return reinterpret_cast<HBITMAP>(SendDlgItemMessageA(board, 9900 + pictured, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        return reinterpret_cast<HBITMAP>(
+            SendDlgItemMessageA(board, 9900 + pictured, STM_GETIMAGE, IMAGE_BITMAP, 0));
     }
 };
 
@@ -90,7 +92,10 @@ bool isBitmap(HBITMAP bitmap)
 
 TEST(AnswerPicture, SolvingRevealsItCentredInTheBoxOfItsRow)
 {
-    struct { int mode; int question; } rows[] = {{1, 4}, {3, 4}, {1, 6}};
+    struct {
+        int mode;
+        int question;
+    } rows[] = {{1, 4}, {3, 4}, {1, 6}};
     for (const auto& row : rows) {
         const int mode = row.mode;
         const int q = row.question;
@@ -131,9 +136,12 @@ TEST(AnswerPicture, SolvingRevealsItCentredInTheBoxOfItsRow)
 
 TEST(AnswerPicture, NothingChangesWithoutAPictureOrInAMediaCell)
 {
-    struct { int kind; int question; } rows[] = {
-        {kKindPicture, 1},   // no "IMG" 10401 in this executable, and no picture static 9901
-        {kKindAudio, 4},     // the picture static of a media cell is its player window
+    struct {
+        int kind;
+        int question;
+    } rows[] = {
+        {kKindPicture, 1},  // no "IMG" 10401 in this executable, and no picture static 9901
+        {kKindAudio, 4},    // the picture static of a media cell is its player window
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.kind);

@@ -40,9 +40,12 @@ TEST(TrimSpaces, RemovesOnlyByte32AtBothEnds)
     const InPlaceRow rows[] = {
         {"   ", ""},
         {"  a b  ", "a b"},
-        {"\tab", "\tab"},                    // a tab is not a space
-        {"\xA0" "ab\xA0", "\xA0" "ab\xA0"},  // nor is the non-breaking space 160
-        {"a  b", "a  b"},                    // inner spaces are not merged
+        {"\tab", "\tab"},  // a tab is not a space
+        {"\xA0"
+         "ab\xA0",
+         "\xA0"
+         "ab\xA0"},        // nor is the non-breaking space 160
+        {"a  b", "a  b"},  // inner spaces are not merged
         {" x", "x"},
         {"x ", "x"},
         {"", ""},
@@ -54,26 +57,33 @@ TEST(FoldToUpper, NumericRuleOverCp1252)
 {
     const InPlaceRow rows[] = {
         // "école ÿ ÷ œ" -> "ÉCOLE ß × œ"
-        {"\xE9" "cole \xFF \xF7 \x9C", "\xC9" "COLE \xDF \xD7 \x9C"},
-        {"\x9A\x9E", "\x9A\x9E"},              // š and ž stay
+        {"\xE9"
+         "cole \xFF \xF7 \x9C",
+         "\xC9"
+         "COLE \xDF \xD7 \x9C"},
+        {"\x9A\x9E", "\x9A\x9E"},  // š and ž stay
         {"azAZ09{`", "AZAZ09{`"},
-        {"\xE0\xFE", "\xC0\xDE"},              // à..þ -> À..Þ
-        {"\xC0\xDF\xBF", "\xC0\xDF\xBF"},       // capitals and bytes below 224 stay
+        {"\xE0\xFE", "\xC0\xDE"},          // à..þ -> À..Þ
+        {"\xC0\xDF\xBF", "\xC0\xDF\xBF"},  // capitals and bytes below 224 stay
     };
     expectInPlace(rows, foldToUpper);
 }
 
 TEST(EditDistance, Levenshtein)
 {
-    struct { const char* a; const char* b; int want; } rows[] = {
+    struct {
+        const char* a;
+        const char* b;
+        int want;
+    } rows[] = {
         {"CHAT", "CHAT", 0},
-        {"ABCD", "ABDC", 2},     // a transposition costs two
+        {"ABCD", "ABDC", 2},  // a transposition costs two
         {"", "ABC", 3},
         {"ABC", "", 3},
         {"CH\xC2TEAU", "CHATEAU", 1},
         {"KITTEN", "SITTING", 3},
         {"A", "B", 1},
-        {"\xE9", "\xC9", 1},     // bytes are compared exactly
+        {"\xE9", "\xC9", 1},  // bytes are compared exactly
     };
     for (const auto& row : rows)
         EXPECT_EQ(editDistance(row.a, row.b, table), row.want) << row.a << " / " << row.b;
@@ -97,7 +107,10 @@ TEST(SortBytes, SignedAscending)
 {
     const InPlaceRow rows[] = {
         {"DCBA", "ABCD"},
-        {"A\xC9" "B", "\xC9" "AB"},   // bytes 128-255 are negative and sort first
+        {"A\xC9"
+         "B",
+         "\xC9"
+         "AB"},  // bytes 128-255 are negative and sort first
         {"\xFF\x80", "\x80\xFF"},
         {"Z", "Z"},
         {"", ""},
@@ -108,10 +121,14 @@ TEST(SortBytes, SignedAscending)
 
 TEST(SameLetters, SameBytesSameCounts)
 {
-    struct { const char* a; const char* b; bool want; } rows[] = {
+    struct {
+        const char* a;
+        const char* b;
+        bool want;
+    } rows[] = {
         {"ABDC", "ABCD", true},
         {"ABC", "ABCC", false},
-        {"LA MER", "LAMER", false},   // the space counts like a letter
+        {"LA MER", "LAMER", false},  // the space counts like a letter
         {"L'A-1", "1-A'L", true},
         {"\xC9T\xC9", "T\xC9\xC9", true},
         {"", "", true},
@@ -135,14 +152,14 @@ TEST(ContainmentTest, ResultsAndTheBufferExchange)
         const char* secondAfter;
     } rows[] = {
         {"PARIS", "PARIS SUD", 2, "PARIS", "PARIS SUD"},
-        {"PARIS SUD", "PARIS", -2, "PARIS", "PARIS SUD"},   // exchanged, and it stays
-        {"AAAB", "AAB", 0, "AAB", "AAAB"},                   // the run AA|A breaks, AAB is missed
+        {"PARIS SUD", "PARIS", -2, "PARIS", "PARIS SUD"},  // exchanged, and it stays
+        {"AAAB", "AAB", 0, "AAB", "AAAB"},                 // the run AA|A breaks, AAB is missed
         {"AB", "AAB", 2, "AB", "AAB"},
         {"SUD", "PARIS SUD", 2, "SUD", "PARIS SUD"},
-        {"CHAT", "CHAT", 2, "CHAT", "CHAT"},                 // equal length: identical
+        {"CHAT", "CHAT", 2, "CHAT", "CHAT"},  // equal length: identical
         {"CHAT", "CHAS", 0, "CHAT", "CHAS"},
         {"XYZ", "PARIS", 0, "XYZ", "PARIS"},
-        {"RISK", "PARIS", 0, "RISK", "PARIS"},               // the long text ends mid-run
+        {"RISK", "PARIS", 0, "RISK", "PARIS"},  // the long text ends mid-run
         {"", "ABC", 1, "", "ABC"},
         {"ABC", "", -1, "", "ABC"},
     };
@@ -159,15 +176,18 @@ TEST(ContainmentTest, ResultsAndTheBufferExchange)
 
 TEST(CountWords, SeparatorsPlusOne)
 {
-    struct { const char* in; int want; } rows[] = {
+    struct {
+        const char* in;
+        int want;
+    } rows[] = {
         {"", 1},
         {"aujourd'hui", 2},
-        {"aujourd!'hui", 1},   // the byte after '!' is skipped
+        {"aujourd!'hui", 1},  // the byte after '!' is skipped
         {"a-b c", 3},
-        {"ab!", 1},            // a final '!' ends the walk at the terminator
+        {"ab!", 1},  // a final '!' ends the walk at the terminator
         {"A  B", 3},
         {" A ", 3},
-        {"!!a b", 2},          // the first '!' hides the second, which then hides nothing
+        {"!!a b", 2},  // the first '!' hides the second, which then hides nothing
         {"a!!b c", 2},
     };
     for (const auto& row : rows)

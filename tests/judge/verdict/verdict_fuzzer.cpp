@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::size_t tab = input.find('\t');
-    const std::string accepted = input.substr(0, tab).c_str();   // up to a zero byte, as a field
+    const std::string accepted = input.substr(0, tab).c_str();  // up to a zero byte, as a field
     const std::string typed = tab == std::string::npos ? "" : input.substr(tab + 1).c_str();
 
     const Verdict verdict = judgeVerdict(accepted.c_str(), typed.c_str());

@@ -21,8 +21,9 @@ TEST(JudgeVerdict, PartOfTheAnswerBoundsAreStrict)
         for (int bound : {4 * la / 5, 3 * la / 4}) {
             for (int lt = bound - 1; lt <= bound + 2 && lt <= la - 3; ++lt) {
                 const std::string typed(lt, 'A');
-                const char* want =
-                    5 * lt > 4 * la ? "Trop court" : 4 * lt > 3 * la ? "Pas loin" : "FAUX";
+                const char* want = 5 * lt > 4 * la   ? "Trop court"
+                                   : 4 * lt > 3 * la ? "Pas loin"
+                                                     : "FAUX";
                 ASSERT_STREQ(verdictText(judgeVerdict(accepted.c_str(), typed.c_str())), want)
                     << lt << " of " << la << " bytes";
             }
@@ -36,7 +37,9 @@ TEST(JudgeVerdict, CloseIdeaWhenFiveTimesTheDistanceIsUnderTheLength)
         const std::string accepted(length, 'A');
         for (int d = length / 5 - 1; d <= length / 5 + 1; ++d) {
             const std::string typed = std::string(length - d, 'A') + std::string(d, 'B');
-            const char* want = 5 * d < length ? "y a de l'id\xE9" "e" : "FAUX";
+            const char* want = 5 * d < length ? "y a de l'id\xE9"
+                                                "e"
+                                              : "FAUX";
             ASSERT_STREQ(verdictText(judgeVerdict(accepted.c_str(), typed.c_str())), want)
                 << "distance " << d << " over " << length << " bytes";
         }
@@ -67,12 +70,13 @@ TEST(JudgeVerdict, LongestTexts)
 
 TEST(AnswerMatches, TrimsAndFoldsTheTypedTextOnly)
 {
-    struct { const char* accepted; const char* typed; bool want; } rows[] = {
-        {"Oui", " oui ", true},
-        {"Oui ", "oui ", false},
-        {"-", "-", true},
-        {"Ch\xE2teau", "CHATEAU", false},
-        {"", "  ", true},
+    struct {
+        const char* accepted;
+        const char* typed;
+        bool want;
+    } rows[] = {
+        {"Oui", " oui ", true},           {"Oui ", "oui ", false}, {"-", "-", true},
+        {"Ch\xE2teau", "CHATEAU", false}, {"", "  ", true},
     };
     for (const auto& row : rows)
         EXPECT_EQ(answerMatches(row.accepted, row.typed), row.want)

@@ -13,215 +13,243 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes compressWith(const Bytes& data, int level, int strategy) {
-  z_stream z{};
-  deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy);
-  Bytes out(deflateBound(&z, uLong(data.size())) + 16);
-  z.next_in = const_cast<Bytef*>(data.data());
-  z.avail_in = uInt(data.size());
-  z.next_out = out.data();
-  z.avail_out = uInt(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
+Bytes compressWith(const Bytes& data, int level, int strategy)
+{
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy);
+    Bytes out(deflateBound(&z, uLong(data.size())) + 16);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = uInt(data.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
 }
 
 // Serves a stream in pieces of a fixed size, as a run of IDAT chunks would.
 struct Pieces {
-  const Bytes* stream;
-  size_t pieceSize;
-  size_t next;
+    const Bytes* stream;
+    size_t pieceSize;
+    size_t next;
 };
 
-bool nextPiece(void* context, const uint8_t** data, size_t* size) {
-  Pieces* p = static_cast<Pieces*>(context);
-  if (p->next >= p->stream->size()) return false;
-  *data = p->stream->data() + p->next;
-  *size = std::min(p->pieceSize, p->stream->size() - p->next);
-  p->next += *size;
-  return true;
+bool nextPiece(void* context, const uint8_t** data, size_t* size)
+{
+    Pieces* p = static_cast<Pieces*>(context);
+    if (p->next >= p->stream->size())
+        return false;
+    *data = p->stream->data() + p->next;
+    *size = std::min(p->pieceSize, p->stream->size() - p->next);
+    p->next += *size;
+    return true;
 }
 
-bool inflateInPieces(const Bytes& stream, size_t pieceSize, Bytes* out) {
-  Pieces p{&stream, pieceSize, 0};
-  const uint8_t* first = nullptr;
-  size_t firstSize = 0;
-  nextPiece(&p, &first, &firstSize);
-  InflateSource source{first, firstSize, nextPiece, &p};
-  return inflateZlib(source, out->data(), out->size());
+bool inflateInPieces(const Bytes& stream, size_t pieceSize, Bytes* out)
+{
+    Pieces p{&stream, pieceSize, 0};
+    const uint8_t* first = nullptr;
+    size_t firstSize = 0;
+    nextPiece(&p, &first, &firstSize);
+    InflateSource source{first, firstSize, nextPiece, &p};
+    return inflateZlib(source, out->data(), out->size());
 }
 
-Bytes sampleData(const std::string& kind) {
-  std::mt19937 rng(7);
-  Bytes d;
-  if (kind == "random") {
-    for (int i = 0; i < 70000; ++i) d.push_back(uint8_t(rng()));
-  } else if (kind == "zeros") {
-    d.assign(300000, 0);
-  } else if (kind == "text") {
-    const char* words[] = {"quiz ", "image ", "bravo ", "faux ", "presque ", "anagramme\n"};
-    while (d.size() < 120000) {
-      const char* w = words[rng() % 6];
-      d.insert(d.end(), w, w + std::char_traits<char>::length(w));
+Bytes sampleData(const std::string& kind)
+{
+    std::mt19937 rng(7);
+    Bytes d;
+    if (kind == "random") {
+        for (int i = 0; i < 70000; ++i)
+            d.push_back(uint8_t(rng()));
+    } else if (kind == "zeros") {
+        d.assign(300000, 0);
+    } else if (kind == "text") {
+        const char* words[] = {"quiz ", "image ", "bravo ", "faux ", "presque ", "anagramme\n"};
+        while (d.size() < 120000) {
+            const char* w = words[rng() % 6];
+            d.insert(d.end(), w, w + std::char_traits<char>::length(w));
+        }
+    } else if (kind == "short periods") {
+        // Runs repeating every 2 to 7 bytes, like flat areas of filtered pixel rows.
+        while (d.size() < 100000) {
+            unsigned period = 2 + rng() % 6, run = 10 + rng() % 300;
+            uint8_t pattern[7];
+            for (auto& b : pattern)
+                b = uint8_t(rng());
+            for (unsigned i = 0; i < run; ++i)
+                d.push_back(pattern[i % period]);
+            if (rng() % 3 == 0)
+                d.push_back(uint8_t(rng()));
+        }
+    } else if (kind == "one byte") {
+        d.push_back(42);
     }
-  } else if (kind == "short periods") {
-    // Runs repeating every 2 to 7 bytes, like flat areas of filtered pixel rows.
-    while (d.size() < 100000) {
-      unsigned period = 2 + rng() % 6, run = 10 + rng() % 300;
-      uint8_t pattern[7];
-      for (auto& b : pattern) b = uint8_t(rng());
-      for (unsigned i = 0; i < run; ++i) d.push_back(pattern[i % period]);
-      if (rng() % 3 == 0) d.push_back(uint8_t(rng()));
-    }
-  } else if (kind == "one byte") {
-    d.push_back(42);
-  }
-  return d;
+    return d;
 }
 
-TEST(Inflate, MatchesZlibForEveryBlockKindAndPieceSize) {
-  struct Strategy {
-    const char* name;
-    int level, strategy;
-  } strategies[] = {{"stored", 0, Z_DEFAULT_STRATEGY}, {"level 1", 1, Z_DEFAULT_STRATEGY},
-                    {"level 6", 6, Z_DEFAULT_STRATEGY}, {"level 9", 9, Z_DEFAULT_STRATEGY},
-                    {"fixed", 6, Z_FIXED}, {"huffman only", 6, Z_HUFFMAN_ONLY}, {"rle", 6, Z_RLE}};
-  for (const char* kind : {"random", "zeros", "text", "short periods", "one byte", "empty"}) {
-    Bytes data = sampleData(kind);
-    for (const Strategy& s : strategies) {
-      Bytes stream = compressWith(data, s.level, s.strategy);
-      for (size_t piece : {size_t(1), size_t(7), size_t(8192), stream.size()}) {
-        SCOPED_TRACE(std::string(kind) + ", " + s.name + ", pieces of " + std::to_string(piece));
-        Bytes out(data.size());
-        ASSERT_TRUE(inflateInPieces(stream, piece, &out));
-        ASSERT_EQ(out, data);
-      }
+TEST(Inflate, MatchesZlibForEveryBlockKindAndPieceSize)
+{
+    struct Strategy {
+        const char* name;
+        int level, strategy;
+    } strategies[] = {{"stored", 0, Z_DEFAULT_STRATEGY},
+                      {"level 1", 1, Z_DEFAULT_STRATEGY},
+                      {"level 6", 6, Z_DEFAULT_STRATEGY},
+                      {"level 9", 9, Z_DEFAULT_STRATEGY},
+                      {"fixed", 6, Z_FIXED},
+                      {"huffman only", 6, Z_HUFFMAN_ONLY},
+                      {"rle", 6, Z_RLE}};
+    for (const char* kind : {"random", "zeros", "text", "short periods", "one byte", "empty"}) {
+        Bytes data = sampleData(kind);
+        for (const Strategy& s : strategies) {
+            Bytes stream = compressWith(data, s.level, s.strategy);
+            for (size_t piece : {size_t(1), size_t(7), size_t(8192), stream.size()}) {
+                SCOPED_TRACE(std::string(kind) + ", " + s.name + ", pieces of " +
+                             std::to_string(piece));
+                Bytes out(data.size());
+                ASSERT_TRUE(inflateInPieces(stream, piece, &out));
+                ASSERT_EQ(out, data);
+            }
+        }
     }
-  }
 }
 
-TEST(Inflate, OutputMustBeFilledExactly) {
-  Bytes data = sampleData("text");
-  Bytes stream = compressWith(data, 6, Z_DEFAULT_STRATEGY);
-  for (long delta : {-1L, 1L}) {
-    Bytes out(data.size() + delta);
-    EXPECT_FALSE(inflateInPieces(stream, stream.size(), &out)) << "output size off by " << delta;
-  }
+TEST(Inflate, OutputMustBeFilledExactly)
+{
+    Bytes data = sampleData("text");
+    Bytes stream = compressWith(data, 6, Z_DEFAULT_STRATEGY);
+    for (long delta : {-1L, 1L}) {
+        Bytes out(data.size() + delta);
+        EXPECT_FALSE(inflateInPieces(stream, stream.size(), &out))
+            << "output size off by " << delta;
+    }
 }
 
-TEST(Inflate, TruncatedStreamsFailUntilTheLastBlockIsComplete) {
-  Bytes data = sampleData("short periods");
-  data.resize(20000);
-  for (int level : {0, 6}) {
-    Bytes stream = compressWith(data, level, Z_DEFAULT_STRATEGY);
-    size_t deflateEnd = stream.size() - 4;  // the Adler-32 trailer is not needed
-    for (size_t n = 0; n <= stream.size(); ++n) {
-      Bytes cut(stream.begin(), stream.begin() + n), out(data.size());
-      EXPECT_EQ(inflateInPieces(cut, 5, &out), n >= deflateEnd) << "level " << level << ", cut at " << n;
+TEST(Inflate, TruncatedStreamsFailUntilTheLastBlockIsComplete)
+{
+    Bytes data = sampleData("short periods");
+    data.resize(20000);
+    for (int level : {0, 6}) {
+        Bytes stream = compressWith(data, level, Z_DEFAULT_STRATEGY);
+        size_t deflateEnd = stream.size() - 4;  // the Adler-32 trailer is not needed
+        for (size_t n = 0; n <= stream.size(); ++n) {
+            Bytes cut(stream.begin(), stream.begin() + n), out(data.size());
+            EXPECT_EQ(inflateInPieces(cut, 5, &out), n >= deflateEnd)
+                << "level " << level << ", cut at " << n;
+        }
     }
-  }
 }
 
 // Writes bits least significant first, as deflate packs them.
 struct BitWriter {
-  Bytes bytes;
-  unsigned used = 8;
-  BitWriter() {
-    bytes.push_back(0x78);  // zlib header: deflate, 32 KB window
-    bytes.push_back(0x01);
-  }
-  void bits(unsigned value, unsigned count) {
-    for (unsigned i = 0; i < count; ++i) {
-      if (used == 8) {
-        bytes.push_back(0);
-        used = 0;
-      }
-      bytes.back() |= uint8_t(((value >> i) & 1) << used++);
+    Bytes bytes;
+    unsigned used = 8;
+    BitWriter()
+    {
+        bytes.push_back(0x78);  // zlib header: deflate, 32 KB window
+        bytes.push_back(0x01);
     }
-  }
-  // A Huffman code is sent most significant bit first.
-  void code(unsigned value, unsigned length) {
-    for (unsigned i = length; i-- > 0;) bits((value >> i) & 1, 1);
-  }
-  // A dynamic block header for the given code lengths, sent with a precode that gives each of
-  // the lengths 0..15 a 4-bit code (code = the length).
-  void dynamicHeader(const Bytes& litLens, const Bytes& distLens) {
-    bits(1, 1);
-    bits(2, 2);
-    bits(unsigned(litLens.size() - 257), 5);
-    bits(unsigned(distLens.size() - 1), 5);
-    bits(15, 4);
-    const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-    for (int s : order) bits(s < 16 ? 4 : 0, 3);
-    for (uint8_t l : litLens) code(l, 4);
-    for (uint8_t l : distLens) code(l, 4);
-  }
+    void bits(unsigned value, unsigned count)
+    {
+        for (unsigned i = 0; i < count; ++i) {
+            if (used == 8) {
+                bytes.push_back(0);
+                used = 0;
+            }
+            bytes.back() |= uint8_t(((value >> i) & 1) << used++);
+        }
+    }
+    // A Huffman code is sent most significant bit first.
+    void code(unsigned value, unsigned length)
+    {
+        for (unsigned i = length; i-- > 0;)
+            bits((value >> i) & 1, 1);
+    }
+    // A dynamic block header for the given code lengths, sent with a precode that gives each of
+    // the lengths 0..15 a 4-bit code (code = the length).
+    void dynamicHeader(const Bytes& litLens, const Bytes& distLens)
+    {
+        bits(1, 1);
+        bits(2, 2);
+        bits(unsigned(litLens.size() - 257), 5);
+        bits(unsigned(distLens.size() - 1), 5);
+        bits(15, 4);
+        const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+        for (int s : order)
+            bits(s < 16 ? 4 : 0, 3);
+        for (uint8_t l : litLens)
+            code(l, 4);
+        for (uint8_t l : distLens)
+            code(l, 4);
+    }
 };
 
-TEST(Inflate, BrokenStreamsAreRefused) {
-  // A literal-only code: 'A' has code 0, end of block code 10, and 11 is left unused.
-  Bytes litA(257, 0);
-  litA['A'] = 1;
-  litA[256] = 2;
-  BitWriter unusedCode;
-  unusedCode.dynamicHeader(litA, {1});
-  unusedCode.code(0, 1);
-  unusedCode.code(3, 2);
-  BitWriter noEndOfBlock;
-  Bytes litNoEnd(257, 0);
-  litNoEnd['A'] = 1;
-  litNoEnd['B'] = 1;
-  noEndOfBlock.dynamicHeader(litNoEnd, {1});
-  BitWriter overSubscribed;
-  overSubscribed.dynamicHeader(Bytes(257, 1), {1});
-  BitWriter tooFar;  // fixed block starting with a match of 3 bytes at distance 1
-  tooFar.bits(1, 1);
-  tooFar.bits(1, 2);
-  tooFar.code(1, 7);
-  tooFar.code(0, 5);
-  tooFar.code(0, 7);
-  BitWriter tooManyLengths;
-  tooManyLengths.bits(1, 1);
-  tooManyLengths.bits(2, 2);
-  tooManyLengths.bits(30, 5);
-  BitWriter badDistanceSymbol;  // fixed block: literal, then length 3 at distance code 30
-  badDistanceSymbol.bits(1, 1);
-  badDistanceSymbol.bits(1, 2);
-  badDistanceSymbol.code(0x30 + 'A', 8);
-  badDistanceSymbol.code(1, 7);
-  badDistanceSymbol.code(30, 5);
+TEST(Inflate, BrokenStreamsAreRefused)
+{
+    // A literal-only code: 'A' has code 0, end of block code 10, and 11 is left unused.
+    Bytes litA(257, 0);
+    litA['A'] = 1;
+    litA[256] = 2;
+    BitWriter unusedCode;
+    unusedCode.dynamicHeader(litA, {1});
+    unusedCode.code(0, 1);
+    unusedCode.code(3, 2);
+    BitWriter noEndOfBlock;
+    Bytes litNoEnd(257, 0);
+    litNoEnd['A'] = 1;
+    litNoEnd['B'] = 1;
+    noEndOfBlock.dynamicHeader(litNoEnd, {1});
+    BitWriter overSubscribed;
+    overSubscribed.dynamicHeader(Bytes(257, 1), {1});
+    BitWriter tooFar;  // fixed block starting with a match of 3 bytes at distance 1
+    tooFar.bits(1, 1);
+    tooFar.bits(1, 2);
+    tooFar.code(1, 7);
+    tooFar.code(0, 5);
+    tooFar.code(0, 7);
+    BitWriter tooManyLengths;
+    tooManyLengths.bits(1, 1);
+    tooManyLengths.bits(2, 2);
+    tooManyLengths.bits(30, 5);
+    BitWriter badDistanceSymbol;  // fixed block: literal, then length 3 at distance code 30
+    badDistanceSymbol.bits(1, 1);
+    badDistanceSymbol.bits(1, 2);
+    badDistanceSymbol.code(0x30 + 'A', 8);
+    badDistanceSymbol.code(1, 7);
+    badDistanceSymbol.code(30, 5);
 
-  struct Case {
-    const char* what;
-    Bytes stream;
-    size_t outSize;
-  } cases[] = {
-      {"compression method 7", {0x77, 0x01, 0x03, 0x00}, 0},
-      {"window field 8", {0x88, 0x01, 0x03, 0x00}, 0},
-      {"preset dictionary", {0x78, 0x20, 0, 0, 0, 0, 0x03, 0x00}, 0},
-      {"block type 3", {0x78, 0x01, 0x07}, 1},
-      {"stored length check", {0x78, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x41}, 1},
-      {"unused code of an incomplete code", unusedCode.bytes, 1},
-      {"no end of block code", noEndOfBlock.bytes, 1},
-      {"over-subscribed code", overSubscribed.bytes, 1},
-      {"distance before the start", tooFar.bytes, 3},
-      {"286 + 2 length codes", tooManyLengths.bytes, 1},
-      {"distance symbol 30", badDistanceSymbol.bytes, 4},
-      {"empty input", {}, 0},
-  };
-  for (const Case& c : cases) {
-    Bytes out(c.outSize);
-    EXPECT_FALSE(inflateInPieces(c.stream, 3, &out)) << c.what;
-  }
-  // The hand-built streams are right apart from their one fault.
-  BitWriter good;
-  good.dynamicHeader(litA, {1});
-  good.code(0, 1);
-  good.code(2, 2);
-  Bytes out(1);
-  EXPECT_TRUE(inflateInPieces(good.bytes, 3, &out));
-  EXPECT_EQ(out[0], 'A');
+    struct Case {
+        const char* what;
+        Bytes stream;
+        size_t outSize;
+    } cases[] = {
+        {"compression method 7", {0x77, 0x01, 0x03, 0x00}, 0},
+        {"window field 8", {0x88, 0x01, 0x03, 0x00}, 0},
+        {"preset dictionary", {0x78, 0x20, 0, 0, 0, 0, 0x03, 0x00}, 0},
+        {"block type 3", {0x78, 0x01, 0x07}, 1},
+        {"stored length check", {0x78, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x41}, 1},
+        {"unused code of an incomplete code", unusedCode.bytes, 1},
+        {"no end of block code", noEndOfBlock.bytes, 1},
+        {"over-subscribed code", overSubscribed.bytes, 1},
+        {"distance before the start", tooFar.bytes, 3},
+        {"286 + 2 length codes", tooManyLengths.bytes, 1},
+        {"distance symbol 30", badDistanceSymbol.bytes, 4},
+        {"empty input", {}, 0},
+    };
+    for (const Case& c : cases) {
+        Bytes out(c.outSize);
+        EXPECT_FALSE(inflateInPieces(c.stream, 3, &out)) << c.what;
+    }
+    // The hand-built streams are right apart from their one fault.
+    BitWriter good;
+    good.dynamicHeader(litA, {1});
+    good.code(0, 1);
+    good.code(2, 2);
+    Bytes out(1);
+    EXPECT_TRUE(inflateInPieces(good.bytes, 3, &out));
+    EXPECT_EQ(out[0], 'A');
 }
 
 }  // namespace

@@ -5,16 +5,18 @@
 
 #include "media/png_decoder.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PngLoader png;
-  if (!loadPngBytes(&png, data, size)) return 0;
-  PngDibFormat format;
-  if (decode(&png) && pngDibFormat(&png, &format)) {
-    uint8_t info[kPngDibInfoMax];
-    pngDibInfo(format, info);
-    std::vector<uint8_t> bits(format.imageSize());
-    fillDibRows(&png, bits.data(), bits.size());
-  }
-  cleanup(&png);
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    PngLoader png;
+    if (!loadPngBytes(&png, data, size))
+        return 0;
+    PngDibFormat format;
+    if (decode(&png) && pngDibFormat(&png, &format)) {
+        uint8_t info[kPngDibInfoMax];
+        pngDibInfo(format, info);
+        std::vector<uint8_t> bits(format.imageSize());
+        fillDibRows(&png, bits.data(), bits.size());
+    }
+    cleanup(&png);
+    return 0;
 }

@@ -12,10 +12,10 @@ std::vector<uint8_t> readFile(const std::string& path);
 // Our decoder from bytes to a filled DIB. stage says where it stopped: "load", "decode", "fill"
 // or "" on success, with the error in error.
 struct DibResult {
-  std::string stage;
-  unsigned error = 0;
-  PngDibFormat format;
-  std::vector<uint8_t> bits;
+    std::string stage;
+    unsigned error = 0;
+    PngDibFormat format;
+    std::vector<uint8_t> bits;
 };
 DibResult decodeToDib(const std::vector<uint8_t>& file);
 
@@ -27,28 +27,28 @@ uint32_t dibColour(const DibResult& dib, uint32_t x, uint32_t y);
 // high bytes, grey levels and palettes expanded, grey alpha dropped, RGBA alpha kept, transparency
 // and gamma chunks ignored. One BGRA word per pixel, rows top-down.
 struct Reference {
-  uint32_t width = 0, height = 0;
-  std::vector<uint32_t> pixels;
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
 };
 bool decodeWithLibpng(const std::vector<uint8_t>& file, Reference* out);
 
 // Writes a PNG with libpng: rows hold samples packed as PNG stores them (no filter bytes).
 struct PngPicture {
-  uint32_t width, height;
-  int colorType, bitDepth;
-  bool interlaced = false;
-  std::vector<std::vector<uint8_t>> rows;
-  std::vector<uint8_t> palette;  // RGB triples
-  bool withText = false;
-  bool withTransparency = false;
+    uint32_t width, height;
+    int colorType, bitDepth;
+    bool interlaced = false;
+    std::vector<std::vector<uint8_t>> rows;
+    std::vector<uint8_t> palette;  // RGB triples
+    bool withText = false;
+    bool withTransparency = false;
 };
 std::vector<uint8_t> encodePng(const PngPicture& picture);
 
 // A PNG put together by hand: signature, the given IHDR fields, then the chunks as given, each
 // {type, data}, with zero CRCs (the decoder does not check them). zlibOf compresses bytes.
 struct RawChunk {
-  std::string type;
-  std::vector<uint8_t> data;
+    std::string type;
+    std::vector<uint8_t> data;
 };
 std::vector<uint8_t> ihdrData(uint32_t width, uint32_t height, uint8_t depth, uint8_t colorType,
                               uint8_t interlace = 0);
