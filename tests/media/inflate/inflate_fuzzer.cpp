@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "media/inflate.h"
@@ -59,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nextPiece(&p, &first, &firstSize);
     InflateSource source{first, firstSize, nextPiece, &p};
     bool ok = inflateZlib(source, out.data(), out.size());
-    if (status == Z_STREAM_END) {
-        if (!ok || std::memcmp(out.data(), expected.data(), produced) != 0)
-            std::abort();
-    }
+    // Compared as vectors: an empty stream leaves out.data() null, which memcmp must not see.
+    expected.resize(produced);
+    if (status == Z_STREAM_END && (!ok || out != expected))
+        std::abort();
     return 0;
 }
