@@ -29,6 +29,9 @@ constexpr unsigned kResourceDirectoryIndex = 2;
 // Initialised data, readable and writable: the player deciphers its resources in place.
 constexpr std::uint32_t kResourceSectionCharacteristics = 0xC0000040u;
 const char kResourceSectionName[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
+constexpr std::uint32_t kMinFileAlignment = 512;
+constexpr std::uint32_t kMaxFileAlignment = 64 * 1024;
+constexpr std::uint32_t kPageSize = 4096;
 
 std::uint16_t get16(const unsigned char* p)
 {
@@ -206,6 +209,60 @@ std::uint32_t bytesFromRva(const PeLayout& layout, std::size_t fileSize, std::ui
             std::min<std::uint64_t>(mapped - inSection, fileSize - start));
     }
     return 0;
+}
+
+// The alignments the PE format allows: a file alignment that is a power of two from 512 to 64 KiB,
+// and a section alignment at least as large, or equal to it when below the page size. Anything
+// else is damage, and the writer would pad the new section to it (a 2^30 alignment gives a 2 GiB
+// file).
+bool checkAlignments(const PeLayout& layout, std::string& error)
+{
+    const std::uint32_t file = layout.fileAlignment, section = layout.sectionAlignment;
+    const bool fileOk =
+        isPowerOfTwo(file) && file >= kMinFileAlignment && file <= kMaxFileAlignment;
+    const bool sectionOk =
+        isPowerOfTwo(section) && (section < kPageSize ? section == file : section >= file);
+    if (fileOk && sectionOk)
+        return true;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "damaged Windows executable (file alignment %u and section alignment %u: the "
+                  "file alignment must be a power of two from 512 to 65536, the section alignment "
+                  "at least as large)",
+                  static_cast<unsigned>(file), static_cast<unsigned>(section));
+    error = text;
+    return false;
+}
+
+// Every section the header counts must be a real one whose file data lies inside the file. A cut
+// short file would otherwise get the new section written over data its last sections claim, and an
+// all-zero header counted as a section hides the new one from readers that stop at it.
+bool checkSections(const PeLayout& layout, std::size_t fileSize, std::string& error)
+{
+    for (std::size_t i = 0; i < layout.sections.size(); ++i) {
+        const Section& s = layout.sections[i];
+        const std::string name(s.name, std::find(s.name, s.name + 8, '\0'));
+        char text[200];
+        if (name.empty() && s.virtualSize == 0 && s.virtualAddress == 0 && s.rawSize == 0 &&
+            s.rawPointer == 0) {
+            std::snprintf(text, sizeof text,
+                          "damaged Windows executable (section header %zu of %zu is empty)", i + 1,
+                          layout.sections.size());
+            error = text;
+            return false;
+        }
+        if (s.rawSize != 0 && std::uint64_t{s.rawPointer} + s.rawSize > fileSize) {
+            std::snprintf(text, sizeof text,
+                          "damaged or cut short Windows executable (section '%s' ends at byte "
+                          "%llu, but the file has %zu bytes)",
+                          resourceNameText(ResourceName::fromText(name)).c_str(),
+                          static_cast<unsigned long long>(std::uint64_t{s.rawPointer} + s.rawSize),
+                          fileSize);
+            error = text;
+            return false;
+        }
+    }
+    return true;
 }
 
 class TreeReader {
@@ -624,11 +681,8 @@ bool writeResources(const std::vector<unsigned char>& exe,
         error = "the executable has no slot for a resource directory";
         return false;
     }
-    if (!isPowerOfTwo(layout.fileAlignment) || !isPowerOfTwo(layout.sectionAlignment) ||
-        layout.sectionAlignment < layout.fileAlignment) {
-        error = "damaged Windows executable (bad section or file alignment)";
+    if (!checkAlignments(layout, error) || !checkSections(layout, exe.size(), error))
         return false;
-    }
 
     // An earlier rewrite left the tree in a last section of its own, at the end of both the file
     // and the image; that section is rebuilt rather than another one added after it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "authoring/file_io.h"
@@ -293,6 +294,23 @@ TEST(PeResourceWriter, HandlesPe32AndAHandMadeSectionLayout)
     }
 }
 
+// The alignments the format allows at their edges: equal alignments below a page, and the largest
+// file alignment.
+TEST(PeResourceWriter, AcceptsTheAlignmentsAtTheLimits)
+{
+    const std::vector<ResourceEntry> entries = {{num(10), num(1), 0, text("x")}};
+    for (const auto& [section, file] :
+         {std::pair<std::uint32_t, std::uint32_t>{512, 512}, {65536, 65536}, {65536, 512}}) {
+        SCOPED_TRACE(std::to_string(section) + " " + std::to_string(file));
+        Bytes exe = tiny::image(tiny::toBytes(tiny::oneResourceTree()), {true, 0x200, ".data"});
+        tiny::put32(exe, tiny::kOptionalHeader + 32, section);
+        tiny::put32(exe, tiny::kOptionalHeader + 36, file);
+        const Bytes out = writeOrFail(exe, entries);
+        EXPECT_EQ(out.size() % file, 0u);
+        expectSameResources(readOrFail(out), entries);
+    }
+}
+
 TEST(PeResourceWriter, RefusesWithoutWritingAnything)
 {
     const Bytes tree = tiny::toBytes(tiny::oneResourceTree());
@@ -307,6 +325,19 @@ TEST(PeResourceWriter, RefusesWithoutWritingAnything)
     const std::vector<ResourceEntry> twice = {{num(10), num(1), 0, text("x")},
                                               {num(10), num(1), 0, text("y")}};
     const std::vector<ResourceEntry> emptyName = {{num(10), str(""), 0, text("x")}};
+    // The checker cut short, as a broken download leaves it: its last sections claim bytes the
+    // file no longer has.
+    Bytes cutShort = readFixture(ZIBEL_CHECKER_EXE);
+    cutShort.resize(cutShort.size() / 2);
+    auto withAlignments = [&](std::uint32_t section, std::uint32_t file) {
+        Bytes exe = tiny::image(tree);
+        tiny::put32(exe, tiny::kOptionalHeader + 32, section);
+        tiny::put32(exe, tiny::kOptionalHeader + 36, file);
+        return exe;
+    };
+    // Two sections counted, the second header all zeros.
+    Bytes zeroHeader = tiny::image(tree, {true, 0x200, ".data"});
+    tiny::put16(zeroHeader, tiny::kFileHeader + 2, 2);
 
     struct Case {
         const char* what;
@@ -321,6 +352,15 @@ TEST(PeResourceWriter, RefusesWithoutWritingAnything)
         {"neither PE32 nor PE32+", notPe, good, "optional header magic 0x0207"},
         {"the same resource twice", tiny::image(tree), twice, "10 1 language 0 is given twice"},
         {"an empty name", tiny::image(tree), emptyName, "name is empty"},
+        {"sections past the end of the file", cutShort, good, "but the file has"},
+        {"file alignment of 32 MiB", withAlignments(1u << 25, 1u << 25), good,
+         "file alignment 33554432"},
+        {"file alignment below 512", withAlignments(256, 256), good, "file alignment 256"},
+        {"section alignment below the file alignment", withAlignments(4096, 8192), good,
+         "section alignment 4096"},
+        {"section alignment below a page and unlike the file alignment", withAlignments(1024, 512),
+         good, "section alignment 1024"},
+        {"an all-zero section header", zeroHeader, good, "section header 2 of 2 is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
