@@ -174,6 +174,10 @@ int runBuildCommand(int argc, char** argv)
                 d.error(playerPath, 0, "cannot read the player: " + why);
             else if (!readResources(player.data(), player.size(), playerEntries, why))
                 d.error(playerPath, 0, "not a player executable: " + why);
+            else if (!isZibelPlayer(playerEntries))
+                d.error(playerPath, 0,
+                        "not a Zibel player: the executable lacks the player's ZIBELPLAYER "
+                        "resource; give the zibel-player.exe that came with this tool");
         }
     }
 

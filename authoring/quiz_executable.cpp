@@ -11,6 +11,8 @@ namespace {
 const ResourceName kPatchType = ResourceName::fromText("PATCH");
 const ResourceName kImgType = ResourceName::fromText("IMG");
 const ResourceName kRawType = ResourceName::fromNumber(kResourceTypeRawData);
+const ResourceName kPlayerMarkerName = ResourceName::fromText("ZIBELPLAYER");
+const char kPlayerMarkerText[] = "Zibel quiz player";
 
 bool isMediaNumber(unsigned short n)
 {
@@ -51,6 +53,19 @@ std::vector<unsigned char> getPicture(const std::vector<ResourceEntry>& entries,
 }
 
 }  // namespace
+
+ResourceEntry playerMarkerResource()
+{
+    return ResourceEntry{kRawType,
+                         kPlayerMarkerName,
+                         kResourceLanguageNeutral,
+                         {kPlayerMarkerText, kPlayerMarkerText + sizeof kPlayerMarkerText}};
+}
+
+bool isZibelPlayer(const std::vector<ResourceEntry>& entries)
+{
+    return findResource(entries, kRawType, kPlayerMarkerName) != nullptr;
+}
 
 bool isQuizResource(const ResourceEntry& entry)
 {

@@ -35,6 +35,13 @@ struct QuizBlocks {
     std::size_t rewardsDecoded = 0;
 };
 
+// The resource that marks an executable as a Zibel player (RT_RCDATA "ZIBELPLAYER", from
+// app/resources/player.rc). Quizzes keep it, since they are copies of the player.
+ResourceEntry playerMarkerResource();
+
+// Does the executable with these resources carry the player's marker?
+bool isZibelPlayer(const std::vector<ResourceEntry>& entries);
+
 // Does this resource belong to the quiz (so that a new quiz replaces it)?
 bool isQuizResource(const ResourceEntry& entry);
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/commands.h"
@@ -238,16 +239,23 @@ TEST_F(QuizBuild, OneRunReportsEveryProblemInLineOrder)
     }
 }
 
-TEST_F(QuizBuild, MissingPlayerIsAnErrorWhileRewardCountAndClipFormatAreWarnings)
+TEST_F(QuizBuild, MissingOrForeignPlayerIsAnErrorWhileRewardCountAndClipFormatAreWarnings)
 {
     write("clip.ogg", std::string("OggS and more"));
     write("quiz.toml", kHeader + std::string("kind = \"audio\"\nrewards = [\"un\"]\n") +
                            questions(1) + oneQuestion("answer = \"y\"\nclip = \"clip.ogg\"\n"));
-    CommandRun run = runCommand(runBuildCommand, {file("quiz.toml"), "-o", file("out.exe"),
-                                                  "--player", file("absent.exe")});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("absent.exe"), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(file("out.exe")));
+    // Any executable but the player, such as the tool itself, lacks the player's marker.
+    write("other.exe", tiny::image({}));
+    CommandRun run;
+    for (const auto& [player, message] :
+         {std::pair<const char*, const char*>{"absent.exe", "absent.exe"},
+          {"other.exe", "other.exe: error: not a Zibel player"}}) {
+        run = runCommand(runBuildCommand,
+                         {file("quiz.toml"), "-o", file("out.exe"), "--player", file(player)});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(file("out.exe")));
+    }
 
     for (const char* input : {"player.exe", "quiz.toml", "clip.ogg"}) {
         run = runCommand(runBuildCommand,

@@ -7,14 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "authoring/pe_resources.h"
+#include "authoring/quiz_executable.h"
 #include "tests/authoring/pe_resources/tiny_image.h"
 
 namespace quiz_fixture {
 
-// A player stand-in wherever only the resources matter: the smallest PE image, with no resources.
+// A player stand-in wherever only the resources matter: the smallest PE image, with nothing but
+// the player's marker among its resources.
 inline std::vector<unsigned char> minimalPlayer()
 {
-    return tiny::image({});
+    std::vector<unsigned char> player;
+    std::string why;
+    EXPECT_TRUE(writeResources(tiny::image({}), {playerMarkerResource()}, player, why)) << why;
+    return player;
 }
 
 struct CommandRun {
