@@ -295,7 +295,7 @@ void inflateOnly(benchmark::State& state, const std::string& name, Inflater whic
         bool ok = false;
         if (which == Inflater::Zibel) {
             InflateSource source{stream.data(), stream.size(), nullptr, nullptr};
-            ok = inflateZlib(source, out.data(), out.size());
+            ok = inflateZlib(source, out.data(), out.size()) == kInflateOk;
         } else if (which == Inflater::Zlib) {
             uLongf size = uLongf(out.size());
             ok = uncompress(out.data(), &size, stream.data(), uLong(stream.size())) == Z_OK;

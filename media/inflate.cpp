@@ -252,6 +252,12 @@ inline void dropBits(BitReader& br, unsigned n)
     br.bitsleft -= n;
 }
 
+// Whether some of the bits used so far were phantom zeros: the stream was cut short.
+inline bool usedPastEnd(const BitReader& br)
+{
+    return br.phantom * 8 > br.bitsleft;
+}
+
 // Reads n <= 32 bits through the careful path.
 bool readBits(BitReader& br, unsigned n, unsigned* value)
 {
@@ -341,34 +347,34 @@ struct Inflater {
     uint32_t precode[1u << kPrecodeBits];
 };
 
-bool readStoredBlock(Inflater& z)
+InflateResult readStoredBlock(Inflater& z)
 {
     BitReader& br = z.br;
     dropBits(br, br.bitsleft & 7);
     unsigned len, nlen;
-    if (!readBits(br, 16, &len) || !readBits(br, 16, &nlen))
-        return false;
+    if (!readBits(br, 16, &len) || !readBits(br, 16, &nlen) || usedPastEnd(br))
+        return kInflateBadData;
     if ((len ^ nlen) != 0xFFFF)
-        return false;
+        return kInflateBadData;
     if (size_t(z.outEnd - z.out) < len)
-        return false;
+        return kInflateOutputOverflow;
     // Bytes already in the buffer come first; phantom bytes must not be among those used.
-    if (br.phantom && (br.bitsleft / 8 < br.phantom || len > br.bitsleft / 8 - br.phantom))
-        return false;
+    if (br.phantom && len > br.bitsleft / 8 - br.phantom)
+        return kInflateBadData;
     while (len && br.bitsleft >= 8) {
         *z.out++ = uint8_t(br.bitbuf);
         dropBits(br, 8);
         --len;
     }
     if (len == 0)
-        return true;
+        return kInflateOk;
     br.bitbuf = 0;  // what sat above bitsleft is read straight from the input now
     while (len) {
         if (br.in == br.inEnd) {
             const uint8_t* data = nullptr;
             size_t size = 0;
             if (!br.source->nextPiece || !br.source->nextPiece(br.source->context, &data, &size))
-                return false;
+                return kInflateBadData;
             br.in = data;
             br.inEnd = data + size;
             continue;
@@ -381,7 +387,7 @@ bool readStoredBlock(Inflater& z)
         br.in += n;
         len -= unsigned(n);
     }
-    return true;
+    return kInflateOk;
 }
 
 bool readDynamicHeader(Inflater& z)
@@ -454,48 +460,52 @@ void buildFixedTables(Inflater& z)
     buildTable(z.dist, kDistBits, distLens, kDistSymbols, distSymbolEntry);
 }
 
-enum class Step { Continue, EndOfBlock, Fail };
-
-// One symbol through the careful path, checking every bound.
-Step carefulSymbol(Inflater& z)
+// One symbol through the careful path, checking every bound. Sets *endOfBlock at the block's end.
+InflateResult carefulSymbol(Inflater& z, bool* endOfBlock)
 {
     BitReader& br = z.br;
     if (!refillCareful(br))
-        return Step::Fail;
+        return kInflateBadData;
     uint64_t saved;
     uint32_t e = lookup(br, z.litLen, kLitLenBits, &saved);
     if (e & kLiteral) {
         size_t bytes = (e & kLiteralPair) ? 2 : 1;
+        // A pair is formed only from the stream's own next bits, so with one byte of room it
+        // overflows too, unless its second code was read from past the end.
         if (size_t(z.outEnd - z.out) < bytes)
-            return Step::Fail;
+            return usedPastEnd(br) ? kInflateBadData : kInflateOutputOverflow;
         z.out[0] = uint8_t(e >> 16);
         if (bytes == 2)
             z.out[1] = uint8_t(e >> 24);
         z.out += bytes;
-        return Step::Continue;
+        return kInflateOk;
     }
-    if (e & kEndOfBlock)
-        return Step::EndOfBlock;
+    if (e & kEndOfBlock) {
+        *endOfBlock = true;
+        return kInflateOk;
+    }
     if (e & kInvalid)
-        return Step::Fail;
+        return kInflateBadData;
     unsigned length = extraValue(e, saved);
     if (!refillCareful(br))
-        return Step::Fail;
+        return kInflateBadData;
     e = lookup(br, z.dist, kDistBits, &saved);
     if (e & kInvalid)
-        return Step::Fail;
+        return kInflateBadData;
     unsigned distance = extraValue(e, saved);
-    if (distance > size_t(z.out - z.outStart) || length > size_t(z.outEnd - z.out))
-        return Step::Fail;
+    if (distance > size_t(z.out - z.outStart) || usedPastEnd(br))
+        return kInflateBadData;
+    if (length > size_t(z.outEnd - z.out))
+        return kInflateOutputOverflow;
     const uint8_t* src = z.out - distance;
     for (unsigned i = 0; i < length; ++i)
         z.out[i] = src[i];
     z.out += length;
-    return Step::Continue;
+    return kInflateOk;
 }
 
 // Decodes the symbols of one Huffman block up to its end-of-block code.
-bool readHuffmanBlock(Inflater& z)
+InflateResult readHuffmanBlock(Inflater& z)
 {
     BitReader& br = z.br;
     for (;;) {
@@ -573,26 +583,25 @@ bool readHuffmanBlock(Inflater& z)
             br.in = in;
             z.out = out;
             if (failed)
-                return false;
+                return kInflateBadData;
             if (ended)
-                return true;
+                return kInflateOk;
             continue;
         }
-        Step step = carefulSymbol(z);
-        if (step == Step::Fail)
-            return false;
-        if (step == Step::EndOfBlock)
-            return true;
+        bool endOfBlock = false;
+        InflateResult step = carefulSymbol(z, &endOfBlock);
+        if (step != kInflateOk || endOfBlock)
+            return step;
     }
 }
 
 }  // namespace
 
-bool inflateZlib(const InflateSource& source, uint8_t* out, size_t outSize)
+InflateResult inflateZlib(const InflateSource& source, uint8_t* out, size_t outSize)
 {
     std::unique_ptr<Inflater> z(new (std::nothrow) Inflater);
     if (!z)
-        return false;
+        return kInflateNoMemory;
     z->br.source = &source;
     z->br.in = source.data;
     z->br.inEnd = source.data + source.size;
@@ -601,37 +610,49 @@ bool inflateZlib(const InflateSource& source, uint8_t* out, size_t outSize)
     BitReader& br = z->br;
 
     unsigned cmf, flg;
-    if (!readBits(br, 8, &cmf) || !readBits(br, 8, &flg))
-        return false;
+    if (!readBits(br, 8, &cmf) || !readBits(br, 8, &flg) || usedPastEnd(br))
+        return kInflateBadData;
     if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (flg & 0x20))
-        return false;
+        return kInflateBadData;
 
     bool fixedBuilt = false;
     for (unsigned final = 0; !final;) {
         unsigned type;
         if (!readBits(br, 1, &final) || !readBits(br, 2, &type))
-            return false;
+            return kInflateBadData;
+        InflateResult block;
         if (type == 0) {
-            if (!readStoredBlock(*z))
-                return false;
-            continue;
-        }
-        if (type == 1) {
+            block = readStoredBlock(*z);
+        } else if (type == 1) {
             if (!fixedBuilt)
                 buildFixedTables(*z);
             fixedBuilt = true;
+            block = readHuffmanBlock(*z);
         } else if (type == 2) {
             if (!readDynamicHeader(*z))
-                return false;
+                return kInflateBadData;
             fixedBuilt = false;
+            block = readHuffmanBlock(*z);
         } else {
-            return false;
+            return kInflateBadData;
         }
-        if (!readHuffmanBlock(*z))
-            return false;
+        if (block != kInflateOk)
+            return block;
     }
     // Every bit used must have been real input.
-    if (br.phantom * 8 > br.bitsleft)
-        return false;
-    return z->out == z->outEnd;
+    if (usedPastEnd(br))
+        return kInflateBadData;
+    return z->out == z->outEnd ? kInflateOk : kInflateOutputNotFilled;
+}
+
+const char* inflateResultText(InflateResult result)
+{
+    switch (result) {
+    case kInflateOk: return "no error";
+    case kInflateBadData: return "damaged or cut-off zlib stream";
+    case kInflateOutputNotFilled: return "the stream ended before the output was filled";
+    case kInflateOutputOverflow: return "the stream holds more bytes than the output takes";
+    case kInflateNoMemory: return "no memory for the decoding tables";
+    }
+    return "unknown result";
 }

@@ -181,7 +181,8 @@ bool decode(PngLoader* png)
         return fail(png, PngErrorNoMemory);
     IdatRun run{png, first};
     InflateSource source{png->data + first.data, first.length, nextIdat, &run};
-    if (!inflateZlib(source, buffer, size_t(total))) {
+    // Every failure, including data that runs short or too long for the picture, is damaged data.
+    if (inflateZlib(source, buffer, size_t(total)) != kInflateOk) {
         delete[] buffer;
         return fail(png, PngErrorBadData);
     }

@@ -1,6 +1,7 @@
 // Differential fuzzing of the inflater against zlib. The first byte picks the size of the pieces
 // the stream is cut into (as IDAT chunks would cut it); the rest is the zlib stream. Whatever zlib
-// inflates completely, ours must inflate to the same bytes.
+// inflates completely, ours must inflate to the same bytes, and must call an output one byte
+// longer not filled and one byte shorter overflowed.
 #include <zlib.h>
 
 #include <cstddef>
@@ -28,6 +29,17 @@ bool nextPiece(void* context, const uint8_t** data, size_t* size)
     return true;
 }
 
+InflateResult inflateInPieces(const uint8_t* stream, size_t size, size_t pieceSize,
+                              std::vector<uint8_t>* out)
+{
+    Pieces p{stream, size, pieceSize, 0};
+    const uint8_t* first = stream;
+    size_t firstSize = 0;
+    nextPiece(&p, &first, &firstSize);
+    InflateSource source{first, firstSize, nextPiece, &p};
+    return inflateZlib(source, out->data(), out->size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -49,18 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t produced = z.total_out;
     inflateEnd(&z);
 
-    // Ours on exactly the size zlib produced (or on a small buffer when zlib failed).
-    size_t outSize = status == Z_STREAM_END ? produced : 1000;
-    std::vector<uint8_t> out(outSize);
-    Pieces p{stream, streamSize, pieceSize, 0};
-    const uint8_t* first = stream;
-    size_t firstSize = 0;
-    nextPiece(&p, &first, &firstSize);
-    InflateSource source{first, firstSize, nextPiece, &p};
-    bool ok = inflateZlib(source, out.data(), out.size());
+    if (status != Z_STREAM_END) {
+        // Ours may accept what zlib refuses (it checks no Adler-32), but must stay in bounds.
+        std::vector<uint8_t> out(1000);
+        inflateInPieces(stream, streamSize, pieceSize, &out);
+        return 0;
+    }
     // Compared as vectors: an empty stream leaves out.data() null, which memcmp must not see.
     expected.resize(produced);
-    if (status == Z_STREAM_END && (!ok || out != expected))
+    std::vector<uint8_t> out(produced);
+    if (inflateInPieces(stream, streamSize, pieceSize, &out) != kInflateOk || out != expected)
         std::abort();
+    // One byte of room too many or too few.
+    std::vector<uint8_t> longer(produced + 1);
+    if (inflateInPieces(stream, streamSize, pieceSize, &longer) != kInflateOutputNotFilled)
+        std::abort();
+    if (produced > 0) {
+        std::vector<uint8_t> shorter(produced - 1);
+        if (inflateInPieces(stream, streamSize, pieceSize, &shorter) != kInflateOutputOverflow)
+            std::abort();
+    }
     return 0;
 }

@@ -46,7 +46,7 @@ bool nextPiece(void* context, const uint8_t** data, size_t* size)
     return true;
 }
 
-bool inflateInPieces(const Bytes& stream, size_t pieceSize, Bytes* out)
+InflateResult inflateInPieces(const Bytes& stream, size_t pieceSize, Bytes* out)
 {
     Pieces p{&stream, pieceSize, 0};
     const uint8_t* first = nullptr;
@@ -54,6 +54,36 @@ bool inflateInPieces(const Bytes& stream, size_t pieceSize, Bytes* out)
     nextPiece(&p, &first, &firstSize);
     InflateSource source{first, firstSize, nextPiece, &p};
     return inflateZlib(source, out->data(), out->size());
+}
+
+// What zlib makes of a stream, given room for outLimit bytes: its status, its message (empty
+// when it gives none) and what it inflated.
+struct ZlibOutcome {
+    int status;
+    std::string message;
+    Bytes out;
+};
+
+ZlibOutcome inflateWithZlib(const Bytes& stream, size_t outLimit)
+{
+    ZlibOutcome r;
+    r.out.resize(outLimit + 1);
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = uInt(stream.size());
+    z.next_out = r.out.data();
+    z.avail_out = uInt(r.out.size());
+    r.status = inflate(&z, Z_FINISH);
+    r.message = z.msg ? z.msg : "";
+    r.out.resize(z.total_out);
+    inflateEnd(&z);
+    return r;
+}
+
+std::string resultName(InflateResult r)
+{
+    return inflateResultText(r);
 }
 
 Bytes sampleData(const std::string& kind)
@@ -109,7 +139,7 @@ TEST(Inflate, MatchesZlibForEveryBlockKindAndPieceSize)
                 SCOPED_TRACE(std::string(kind) + ", " + s.name + ", pieces of " +
                              std::to_string(piece));
                 Bytes out(data.size());
-                ASSERT_TRUE(inflateInPieces(stream, piece, &out));
+                ASSERT_EQ(resultName(inflateInPieces(stream, piece, &out)), resultName(kInflateOk));
                 ASSERT_EQ(out, data);
             }
         }
@@ -118,12 +148,24 @@ TEST(Inflate, MatchesZlibForEveryBlockKindAndPieceSize)
 
 TEST(Inflate, OutputMustBeFilledExactly)
 {
-    Bytes data = sampleData("text");
-    Bytes stream = compressWith(data, 6, Z_DEFAULT_STRATEGY);
-    for (long delta : {-1L, 1L}) {
-        Bytes out(data.size() + delta);
-        EXPECT_FALSE(inflateInPieces(stream, stream.size(), &out))
-            << "output size off by " << delta;
+    // Matches at the end (text) and literals at the end (stored, one byte) reach the output's end
+    // by different paths.
+    struct Case {
+        const char* kind;
+        int level;
+    } cases[] = {{"text", 6}, {"text", 0}, {"one byte", 6}, {"random", 1}};
+    for (const Case& c : cases) {
+        Bytes data = sampleData(c.kind);
+        Bytes stream = compressWith(data, c.level, Z_DEFAULT_STRATEGY);
+        for (size_t piece : {size_t(1), stream.size()}) {
+            SCOPED_TRACE(std::string(c.kind) + ", level " + std::to_string(c.level) +
+                         ", pieces of " + std::to_string(piece));
+            Bytes shorter(data.size() - 1), longer(data.size() + 1);
+            EXPECT_EQ(resultName(inflateInPieces(stream, piece, &shorter)),
+                      resultName(kInflateOutputOverflow));
+            EXPECT_EQ(resultName(inflateInPieces(stream, piece, &longer)),
+                      resultName(kInflateOutputNotFilled));
+        }
     }
 }
 
@@ -136,7 +178,8 @@ TEST(Inflate, TruncatedStreamsFailUntilTheLastBlockIsComplete)
         size_t deflateEnd = stream.size() - 4;  // the Adler-32 trailer is not needed
         for (size_t n = 0; n <= stream.size(); ++n) {
             Bytes cut(stream.begin(), stream.begin() + n), out(data.size());
-            EXPECT_EQ(inflateInPieces(cut, 5, &out), n >= deflateEnd)
+            EXPECT_EQ(resultName(inflateInPieces(cut, 5, &out)),
+                      resultName(n >= deflateEnd ? kInflateOk : kInflateBadData))
                 << "level " << level << ", cut at " << n;
         }
     }
@@ -184,18 +227,24 @@ struct BitWriter {
         for (uint8_t l : distLens)
             code(l, 4);
     }
+    // The Adler-32 of what the stream inflates to, which zlib wants and ours does not.
+    void trailer(const Bytes& content)
+    {
+        uLong a = adler32(1, content.data(), uInt(content.size()));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(uint8_t(a >> shift));
+    }
 };
 
 TEST(Inflate, BrokenStreamsAreRefused)
 {
-    // A literal-only code: 'A' has code 0, end of block code 10, and 11 is left unused.
-    Bytes litA(257, 0);
-    litA['A'] = 1;
-    litA[256] = 2;
+    // An incomplete code: the end of block has code 0, and 1 is left unused. zlib allows no other
+    // incomplete literal/length code.
+    Bytes litEndOnly(257, 0);
+    litEndOnly[256] = 1;
     BitWriter unusedCode;
-    unusedCode.dynamicHeader(litA, {1});
-    unusedCode.code(0, 1);
-    unusedCode.code(3, 2);
+    unusedCode.dynamicHeader(litEndOnly, {1});
+    unusedCode.code(1, 1);
     BitWriter noEndOfBlock;
     Bytes litNoEnd(257, 0);
     litNoEnd['A'] = 1;
@@ -213,6 +262,8 @@ TEST(Inflate, BrokenStreamsAreRefused)
     tooManyLengths.bits(1, 1);
     tooManyLengths.bits(2, 2);
     tooManyLengths.bits(30, 5);
+    tooManyLengths.bits(0, 5);
+    tooManyLengths.bits(0, 4);
     BitWriter badDistanceSymbol;  // fixed block: literal, then length 3 at distance code 30
     badDistanceSymbol.bits(1, 1);
     badDistanceSymbol.bits(1, 2);
@@ -220,36 +271,69 @@ TEST(Inflate, BrokenStreamsAreRefused)
     badDistanceSymbol.code(1, 7);
     badDistanceSymbol.code(30, 5);
 
+    // zlib is the control: it refuses each stream too, and where it says why, for the same fault.
+    // The headers' check bits are right, as zlib checks them first.
     struct Case {
         const char* what;
         Bytes stream;
         size_t outSize;
+        const char* zlibMessage;  // "" where zlib gives no message
     } cases[] = {
-        {"compression method 7", {0x77, 0x01, 0x03, 0x00}, 0},
-        {"window field 8", {0x88, 0x01, 0x03, 0x00}, 0},
-        {"preset dictionary", {0x78, 0x20, 0, 0, 0, 0, 0x03, 0x00}, 0},
-        {"block type 3", {0x78, 0x01, 0x07}, 1},
-        {"stored length check", {0x78, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x41}, 1},
-        {"unused code of an incomplete code", unusedCode.bytes, 1},
-        {"no end of block code", noEndOfBlock.bytes, 1},
-        {"over-subscribed code", overSubscribed.bytes, 1},
-        {"distance before the start", tooFar.bytes, 3},
-        {"286 + 2 length codes", tooManyLengths.bytes, 1},
-        {"distance symbol 30", badDistanceSymbol.bytes, 4},
-        {"empty input", {}, 0},
+        {"compression method 7", {0x77, 0x09, 0x03, 0x00}, 0, "unknown compression method"},
+        {"window field 8", {0x88, 0x1C, 0x03, 0x00}, 0, "invalid window size"},
+        {"preset dictionary", {0x78, 0x20, 0, 0, 0, 0, 0x03, 0x00}, 0, ""},
+        {"block type 3", {0x78, 0x01, 0x07}, 1, "invalid block type"},
+        {"stored length check",
+         {0x78, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x41},
+         1,
+         "invalid stored block lengths"},
+        {"unused code of an incomplete code", unusedCode.bytes, 1, "invalid literal/length code"},
+        {"no end of block code", noEndOfBlock.bytes, 1, "invalid code -- missing end-of-block"},
+        {"over-subscribed code", overSubscribed.bytes, 1, "invalid literal/lengths set"},
+        {"distance before the start", tooFar.bytes, 3, "invalid distance too far back"},
+        {"286 + 2 length codes", tooManyLengths.bytes, 1, "too many length or distance symbols"},
+        {"distance symbol 30", badDistanceSymbol.bytes, 4, "invalid distance code"},
+        {"empty input", {}, 0, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Bytes out(c.outSize);
-        EXPECT_FALSE(inflateInPieces(c.stream, 3, &out)) << c.what;
+        EXPECT_EQ(resultName(inflateInPieces(c.stream, 3, &out)), resultName(kInflateBadData));
+        ZlibOutcome zlib = inflateWithZlib(c.stream, c.outSize);
+        EXPECT_NE(zlib.status, Z_STREAM_END);
+        EXPECT_EQ(zlib.message, c.zlibMessage);
     }
-    // The hand-built streams are right apart from their one fault.
-    BitWriter good;
-    good.dynamicHeader(litA, {1});
-    good.code(0, 1);
-    good.code(2, 2);
-    Bytes out(1);
-    EXPECT_TRUE(inflateInPieces(good.bytes, 3, &out));
-    EXPECT_EQ(out[0], 'A');
+    // Twins of the hand-built streams without their fault: both inflaters take them.
+    Bytes litA(257, 0);
+    litA['A'] = 1;
+    litA[256] = 1;
+    BitWriter dynamic;
+    dynamic.dynamicHeader(litA, {1});
+    dynamic.code(0, 1);
+    dynamic.code(1, 1);
+    BitWriter fixedMatch;  // literal 'A', then 3 bytes at distance 1, end of block
+    fixedMatch.bits(1, 1);
+    fixedMatch.bits(1, 2);
+    fixedMatch.code(0x30 + 'A', 8);
+    fixedMatch.code(1, 7);
+    fixedMatch.code(0, 5);
+    fixedMatch.code(0, 7);
+    struct Good {
+        const char* what;
+        BitWriter writer;
+        Bytes content;
+    } goods[] = {{"dynamic block", dynamic, {'A'}},
+                 {"fixed block", fixedMatch, {'A', 'A', 'A', 'A'}}};
+    for (Good& g : goods) {
+        SCOPED_TRACE(g.what);
+        g.writer.trailer(g.content);
+        Bytes out(g.content.size());
+        EXPECT_EQ(resultName(inflateInPieces(g.writer.bytes, 3, &out)), resultName(kInflateOk));
+        EXPECT_EQ(out, g.content);
+        ZlibOutcome zlib = inflateWithZlib(g.writer.bytes, g.content.size());
+        EXPECT_EQ(zlib.status, Z_STREAM_END) << zlib.message;
+        EXPECT_EQ(zlib.out, g.content);
+    }
 }
 
 }  // namespace
