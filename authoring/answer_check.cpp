@@ -1,5 +1,6 @@
 #include "authoring/answer_check.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "authoring/cp1252.h"
@@ -119,6 +120,20 @@ void checkAnswers(const QuizSource& quiz, Diagnostics& d)
                      std::to_string(kAnswerFieldLimit) +
                      " characters an answer field "
                      "takes, so it can never be typed in full");
+        // Tab moves the focus and the other control bytes cannot be typed into a field at all.
+        for (char c : bytes) {
+            const unsigned char b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b == 0x7F) {
+                char code[8];
+                std::snprintf(code, sizeof code, "0x%02X", b);
+                warn(quiz, a, d,
+                     std::string("holds the control character ") + code +
+                         (b == '\t' ? " (tab, which moves the focus)" : "") +
+                         ", which cannot be typed into an answer field, so this answer can never "
+                         "be solved");
+                break;
+            }
+        }
         if (bytes.size() <= 3)
             warn(quiz, a, d,
                  quoted(bytes) + " has 3 bytes or fewer: the player gives it no hints, "
