@@ -10,6 +10,7 @@
 #include "authoring/judge_text.h"
 #include "authoring/quiz_executable.h"
 #include "authoring/quiz_source.h"
+#include "authoring/text_fit.h"
 
 namespace {
 
@@ -22,9 +23,11 @@ const char kUsage[] =
     "(no hints), answers longer than the 80 characters an answer field takes, letters whose\n"
     "cases the player does not fold together (\xC5\x93, \xC5\xA1, \xC5\xBE, "
     "\xC3\xBF),\n"
-    "and answers accepted for more than one question. Then, for each answer, it shows what the\n"
-    "player says to a few typical slips: all lower case, accents removed, the last letter\n"
-    "missing, two letters swapped.\n"
+    "answers holding control characters such as a tab (they cannot be typed), answers accepted\n"
+    "for more than one question, and titles, authors, reward codes and question texts wider than\n"
+    "the player shows them (measured in the player's fonts). Then, for each answer, it shows\n"
+    "what the player says to a few typical slips: all lower case, accents removed, the last\n"
+    "letter missing, two letters swapped.\n"
     "\n"
     "  --no-slips  print the warnings only\n"
     "\n"
@@ -94,6 +97,7 @@ int runCheckCommand(int argc, char** argv)
     }
 
     checkAnswers(quiz, diagnostics);
+    checkTextFit(quiz, diagnostics);
     diagnostics.print(stdout);
     if (!args.flag("--no-slips"))
         printSlips(quiz);

@@ -7,6 +7,8 @@
 #include "authoring/answer_check.h"
 #include "authoring/commands.h"
 #include "authoring/cp1252.h"
+#include "authoring/fonts/player_fonts.h"
+#include "authoring/text_fit.h"
 #include "tests/authoring/quiz_build/quiz_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -157,5 +159,94 @@ TEST(TypicalSlips, WhatThePlayerSaysToEach)
         for (const Slip& s : typicalSlips(row.accepted))
             got.push_back(std::string(s.name) + "=" + s.typed + "=" + s.verdict);
         EXPECT_EQ(got, row.want) << cp1252ToUtf8(row.accepted);
+    }
+}
+
+// Texts are measured in the player's own fonts: a text as wide as its room fits, one character more
+// is cut off.
+TEST(TextFit, WarnsWithWidthAndRoomForTextsThePlayerCutsOff)
+{
+    enum Field { Code, Title, Author, Question };
+    struct {
+        Field field;
+        int kind;
+        const unsigned char (*advance)[256];
+        int room;
+        const char* name;
+        const char* where;
+    } rows[] = {
+        {Code, 1, &kGuiFontAdvance, kCodeFieldTextWidth, "rewards", "the reward code field"},
+        {Title, 1, &kTitleFontAdvance, kTitleLabelWidth, "title", "the title label"},
+        {Author, 0, &kGuiFontAdvance, kAuthorLabelWidth, "author", "the author label"},
+        {Question, 0, &kBoardFontAdvance, kQuestionTextWidth, "question 1, text",
+         "its row's label"},
+        {Question, 1, &kBoardFontAdvance, kQuestionTextWidth, "",
+         ""},  // grids show no question text
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The widest run of W that fits, then one W more.
+        std::string fits;
+        while (textWidth(*row.advance, fits + 'W') <= row.room)
+            fits += 'W';
+        for (const std::string& text : {fits, fits + "W"}) {
+            QuizSource quiz;
+            quiz.kind = row.kind;
+            const SourceText placed{text, 7};
+            switch (row.field) {
+            case Code: quiz.rewards = {placed}; break;
+            case Title: quiz.title = placed; break;
+            case Author: quiz.author = placed; break;
+            case Question:
+                quiz.questions.resize(1);
+                quiz.questions[0].text = placed;
+                break;
+            }
+            Diagnostics d;
+            checkTextFit(quiz, d);
+            if (text == fits || *row.where == '\0') {
+                EXPECT_TRUE(d.all().empty()) << d.all()[0].text;
+                continue;
+            }
+            ASSERT_EQ(d.all().size(), 1u);
+            EXPECT_EQ(d.all()[0].line, 7);
+            EXPECT_EQ(d.all()[0].text, std::string(row.name) + ": '" + text + "' is " +
+                                           std::to_string(textWidth(*row.advance, text)) +
+                                           " pixels wide, but " + row.where + " shows " +
+                                           std::to_string(row.room) + ": the player cuts it off");
+        }
+    }
+}
+
+TEST(AnswerCheck, AnswersHoldingControlBytesCannotBeTyped)
+{
+    struct {
+        const char* answer;
+        const char* want;  // the warning's end, or "" for none
+    } rows[] = {
+        {"Bas\tRhin", "holds the control character 0x09 (tab, which moves the focus), which cannot "
+                      "be typed into an answer field, so this answer can never be solved"},
+        {"Lyon\x01", "holds the control character 0x01, which cannot be typed into an answer "
+                     "field, so this answer can never be solved"},
+        {"Nice\x7F", "holds the control character 0x7F, which cannot be typed into an answer "
+                     "field, so this answer can never be solved"},
+        {"Saint-\xC9tienne", ""},
+    };
+    for (const auto& row : rows) {
+        QuizSource quiz;
+        quiz.questions = {QuizQuestion{}};
+        quiz.questions[0].answer = {row.answer, 4};
+        Diagnostics d;
+        checkAnswers(quiz, d);
+        std::vector<std::string> got;
+        for (const Diagnostic& w : d.all())
+            if (w.text.find("control character") != std::string::npos)
+                got.push_back(w.text);
+        if (*row.want == '\0') {
+            EXPECT_TRUE(got.empty()) << got[0];
+        } else {
+            ASSERT_EQ(got.size(), 1u) << row.answer;
+            EXPECT_EQ(got[0], std::string("question 1, answer: ") + row.want);
+        }
     }
 }
