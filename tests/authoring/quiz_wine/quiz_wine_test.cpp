@@ -54,26 +54,39 @@ TEST_F(BuiltQuiz, OpensWithItsTitleAndFooter)
     EXPECT_EQ(player.waitForExit(15000), 0u);
 }
 
-// The flags are 90 x 60 BMP, GIF, JPEG and PNG files (the PNGs with 1- and 2-bit palettes); each
-// comes back from its resource fitted into the board's 260 x 260 box.
+// The picture examples' files are drawn or scaled to the size the player shows them at, so each
+// comes back from its resource at its own size: the flags are 260 x 173 BMP, GIF, JPEG and PNG
+// files (the PNGs with 2-bit palettes); the nature photos are 260 x 195 JPEG files and PNG files
+// with 8-bit palettes, one of them the tall 195 x 260 meadow (question 5).
 TEST_F(BuiltQuiz, EveryPictureLoadsInThePlayer)
 {
-    const std::string exe = path("drapeaux.exe");
-    ASSERT_TRUE(build(ZIBEL_EXAMPLES "/drapeaux/quiz.toml", exe));
-    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module, nullptr);
-    MessageBoxCatcher catcher;
-    for (int j = 1; j <= 9; ++j) {
-        HBITMAP picture = loadPicture(module, 400 + j, 260, 260);
-        int width = 0, height = 0;
-        pictureSize(picture, &width, &height);
-        EXPECT_EQ(width, 260) << "question " << j;
-        EXPECT_EQ(height, 173) << "question " << j;
-        if (picture != nullptr)
-            DeleteObject(picture);
+    struct Example {
+        const char* name;
+        int questions;
+        int width, height;  // of every picture but the tall one
+        int tall;           // the question whose picture is 195 x 260, or 0
+    };
+    for (const Example& example :
+         {Example{"drapeaux", 9, 260, 173, 0}, Example{"nature", 12, 260, 195, 5}}) {
+        const std::string exe = path((std::string(example.name) + ".exe").c_str());
+        ASSERT_TRUE(build(std::string(ZIBEL_EXAMPLES "/") + example.name + "/quiz.toml", exe));
+        HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(module, nullptr);
+        MessageBoxCatcher catcher;
+        for (int j = 1; j <= example.questions; ++j) {
+            HBITMAP picture = loadPicture(module, 400 + j, 260, 260);
+            int width = 0, height = 0;
+            pictureSize(picture, &width, &height);
+            const bool tall = j == example.tall;
+            EXPECT_EQ(width, tall ? 195 : example.width) << example.name << " question " << j;
+            EXPECT_EQ(height, tall ? 260 : example.height) << example.name << " question " << j;
+            if (picture != nullptr)
+                DeleteObject(picture);
+        }
+        EXPECT_EQ(loadPicture(module, 401 + example.questions, 260, 260), nullptr);
+        EXPECT_TRUE(catcher.boxes().empty()) << catcher.boxes()[0].text;
+        FreeLibrary(module);
     }
-    EXPECT_TRUE(catcher.boxes().empty()) << catcher.boxes()[0].text;
-    FreeLibrary(module);
 }
 
 }  // namespace
