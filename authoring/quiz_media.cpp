@@ -49,13 +49,14 @@ std::string pictureProblem(const std::vector<unsigned char>& b)
     PngLoader png;
     PngDibFormat dib;
     std::vector<uint8_t> rows;
-    bool ok = loadPngBytes(&png, b.data(), b.size()) && decode(&png) && pngDibFormat(&png, &dib);
+    bool ok = loadPngBytes(&png, b.data(), b.size()) && inflatePngScanlines(&png) &&
+              pngDibFormat(&png, &dib);
     if (ok) {
         rows.resize(dib.imageSize());
         ok = fillDibRows(&png, rows.data(), rows.size());
     }
     const unsigned error = png.error;
-    cleanup(&png);
+    releasePngLoader(&png);
     if (!ok)
         return std::string("a PNG the player cannot decode (") + pngErrorText(error) + ")";
     return "";

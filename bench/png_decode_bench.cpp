@@ -136,9 +136,9 @@ size_t dibSize(const Bytes& png)
     PngLoader loader;
     PngDibFormat format;
     loadPngBytes(&loader, png.data(), png.size());
-    decode(&loader);
+    inflatePngScanlines(&loader);
     pngDibFormat(&loader, &format);
-    cleanup(&loader);
+    releasePngLoader(&loader);
     return format.imageSize();
 }
 
@@ -149,9 +149,9 @@ void ours(benchmark::State& state, const std::string& name)
     for (auto _ : state) {
         PngLoader loader;
         PngDibFormat format;
-        bool ok = loadPngBytes(&loader, png.data(), png.size()) && decode(&loader) &&
+        bool ok = loadPngBytes(&loader, png.data(), png.size()) && inflatePngScanlines(&loader) &&
                   pngDibFormat(&loader, &format) && fillDibRows(&loader, bits.data(), bits.size());
-        cleanup(&loader);
+        releasePngLoader(&loader);
         if (!ok)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(bits.data());
@@ -277,9 +277,9 @@ size_t scanlineBytes(const Bytes& png)
 {
     PngLoader loader;
     loadPngBytes(&loader, png.data(), png.size());
-    decode(&loader);
+    inflatePngScanlines(&loader);
     size_t size = loader.scanlineSize;
-    cleanup(&loader);
+    releasePngLoader(&loader);
     return size;
 }
 

@@ -38,16 +38,16 @@ int main(int argc, char** argv)
     uint8_t info[kPngDibInfoMax];
     if (!loadPngBytes(&png, file.data(), file.size()))
         return failWith("cannot read", argv[1], png.error);
-    if (!decode(&png) || !pngDibFormat(&png, &format)) {
+    if (!inflatePngScanlines(&png) || !pngDibFormat(&png, &format)) {
         unsigned error = png.error;
-        cleanup(&png);
+        releasePngLoader(&png);
         return failWith("cannot decode", argv[1], error);
     }
     size_t infoSize = pngDibInfo(format, info);
     std::vector<uint8_t> bits(format.imageSize());
     bool filled = fillDibRows(&png, bits.data(), bits.size());
     unsigned error = png.error;
-    cleanup(&png);
+    releasePngLoader(&png);
     if (!filled)
         return failWith("cannot decode", argv[1], error);
 

@@ -150,7 +150,7 @@ bool loadPngBytes(PngLoader* png, const uint8_t* data, size_t size)
     return true;
 }
 
-bool decode(PngLoader* png)
+bool inflatePngScanlines(PngLoader* png)
 {
     if (png->state != PngState::Loaded)
         return fail(png, PngErrorOutOfOrder);
@@ -192,7 +192,7 @@ bool decode(PngLoader* png)
     return true;
 }
 
-void cleanup(PngLoader* png)
+void releasePngLoader(PngLoader* png)
 {
     delete[] png->scanlines;
     *png = PngLoader{};

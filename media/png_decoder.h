@@ -7,7 +7,8 @@
 // The portable half of the PNG loader: validation of the file bytes, inflating of the image data
 // and filling of DIB rows. The Win32 half (png_loader_win.h) finds the resource and makes the
 // bitmap. Operations must run in order:
-//   Empty --loadPngBytes--> Loaded --decode--> Decoded --fillDibRows (any number)--> cleanup --> Empty
+//   Empty --loadPngBytes--> Loaded --inflatePngScanlines--> Decoded
+//   Decoded --fillDibRows (any number of times)--> Decoded --releasePngLoader--> Empty
 // A failing operation sets `error` and leaves the state as it was.
 enum class PngState : uint8_t { Empty, Loaded, Decoded };
 
@@ -28,7 +29,8 @@ struct PngLoader {
     const uint8_t* data = nullptr;
     size_t dataSize = 0;
     size_t cursor = 0;  // start of the chunk being examined
-    // Every row of every pass, each a filter byte and the filtered bytes. Owned from decode on.
+    // Every row of every pass, each a filter byte and the filtered bytes. Owned from
+    // inflatePngScanlines on.
     uint8_t* scanlines = nullptr;
     size_t scanlineSize = 0;
     // Offsets of chunk data in `data`; 0 when absent.
@@ -41,9 +43,9 @@ struct PngLoader {
 // Validates a PNG file held in data[0, size) and records its header: requires Empty.
 bool loadPngBytes(PngLoader* png, const uint8_t* data, size_t size);
 // Inflates the image data into the scanline buffer: requires Loaded.
-bool decode(PngLoader* png);
+bool inflatePngScanlines(PngLoader* png);
 // Frees the scanline buffer and returns the record to Empty.
-void cleanup(PngLoader* png);
+void releasePngLoader(PngLoader* png);
 
 // Layout of the DIB that the rows are written in: top-down, uncompressed.
 struct PngDibFormat {

@@ -2,7 +2,7 @@
 
 #include "media/picture_loader_win.h"
 
-bool loadResource(PngLoader* png, HMODULE module, int id)
+bool loadPngResource(PngLoader* png, HMODULE module, int id)
 {
     if (png->state != PngState::Empty) {
         png->error = PngErrorNotEmpty;
@@ -23,7 +23,7 @@ bool loadResource(PngLoader* png, HMODULE module, int id)
     return loadPngBytes(png, static_cast<const uint8_t*>(bytes), size);
 }
 
-HBITMAP createBitmap(PngLoader* png)
+HBITMAP createPngBitmap(PngLoader* png)
 {
     PngDibFormat format;
     if (!pngDibFormat(png, &format))
@@ -54,15 +54,15 @@ HBITMAP createBitmap(PngLoader* png)
 HBITMAP loadPngPicture(HINSTANCE module, int id, int boxWidth, int boxHeight)
 {
     PngLoader png;
-    if (!loadResource(&png, module, id))
+    if (!loadPngResource(&png, module, id))
         return nullptr;
-    if (!decode(&png)) {
-        cleanup(&png);
+    if (!inflatePngScanlines(&png)) {
+        releasePngLoader(&png);
         MessageBoxA(nullptr, "Error: couldn't decode PNG resource", "Information", MB_ICONERROR);
         return nullptr;
     }
-    HBITMAP bitmap = createBitmap(&png);
-    cleanup(&png);
+    HBITMAP bitmap = createPngBitmap(&png);
+    releasePngLoader(&png);
     if (!bitmap) {
         MessageBoxA(nullptr, "Error: couldn't create bitmap", "Information", MB_ICONERROR);
         return nullptr;

@@ -139,25 +139,25 @@ TEST(PngLoaderWin, ResourceErrorsAndOrder)
     } cases[] = {{411, PngErrorNoResource}, {410, PngErrorNoResourceData}, {407, PngErrorBadData}};
     for (const Case& c : cases) {
         PngLoader png;
-        EXPECT_FALSE(loadResource(&png, self(), c.id));
+        EXPECT_FALSE(loadPngResource(&png, self(), c.id));
         EXPECT_EQ(png.error, c.error) << c.id;
         EXPECT_EQ(png.state, PngState::Empty);
     }
     PngLoader png;
-    ASSERT_TRUE(loadResource(&png, self(), 406));
-    EXPECT_FALSE(loadResource(&png, self(), 406));
+    ASSERT_TRUE(loadPngResource(&png, self(), 406));
+    EXPECT_FALSE(loadPngResource(&png, self(), 406));
     EXPECT_EQ(png.error, PngErrorNotEmpty);
-    EXPECT_EQ(createBitmap(&png), nullptr);
+    EXPECT_EQ(createPngBitmap(&png), nullptr);
     EXPECT_EQ(png.error, PngErrorOutOfOrder);
-    cleanup(&png);
+    releasePngLoader(&png);
 }
 
 TEST(PngLoaderWin, BitmapIsATopDownDibSectionFilledByTheCore)
 {
     PngLoader png;
-    ASSERT_TRUE(loadResource(&png, self(), 406));
-    ASSERT_TRUE(decode(&png));
-    HBITMAP bitmap = createBitmap(&png);
+    ASSERT_TRUE(loadPngResource(&png, self(), 406));
+    ASSERT_TRUE(inflatePngScanlines(&png));
+    HBITMAP bitmap = createPngBitmap(&png);
     ASSERT_NE(bitmap, nullptr);
     DIBSECTION dib{};
     ASSERT_EQ(GetObjectA(bitmap, sizeof dib, &dib), int(sizeof dib));
@@ -178,12 +178,12 @@ TEST(PngLoaderWin, BitmapIsATopDownDibSectionFilledByTheCore)
     SelectObject(dc, old);
     DeleteDC(dc);
     // A second bitmap from the same loader is the same picture.
-    HBITMAP again = createBitmap(&png);
+    HBITMAP again = createPngBitmap(&png);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(png.state, PngState::Decoded);
     DeleteObject(again);
     DeleteObject(bitmap);
-    cleanup(&png);
+    releasePngLoader(&png);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(PngEdges, OperationsOutOfOrder)
     PngLoader png;
     PngDibFormat format;
     uint8_t bits[64];
-    EXPECT_FALSE(decode(&png));
+    EXPECT_FALSE(inflatePngScanlines(&png));
     EXPECT_EQ(png.error, PngErrorOutOfOrder);
     ASSERT_TRUE(loadPngBytes(&png, file.data(), file.size()));
     EXPECT_FALSE(pngDibFormat(&png, &format));
@@ -161,8 +161,8 @@ TEST(PngEdges, OperationsOutOfOrder)
     EXPECT_FALSE(loadPngBytes(&png, file.data(), file.size()));
     EXPECT_EQ(png.error, PngErrorNotEmpty);
     EXPECT_EQ(png.state, PngState::Loaded);
-    ASSERT_TRUE(decode(&png));
-    EXPECT_FALSE(decode(&png));
+    ASSERT_TRUE(inflatePngScanlines(&png));
+    EXPECT_FALSE(inflatePngScanlines(&png));
     EXPECT_EQ(png.error, PngErrorOutOfOrder);
     EXPECT_EQ(png.state, PngState::Decoded);
     // Filling twice gives the same rows.
@@ -170,11 +170,11 @@ TEST(PngEdges, OperationsOutOfOrder)
     ASSERT_TRUE(fillDibRows(&png, bits, 36));
     ASSERT_TRUE(fillDibRows(&png, again, 36));
     EXPECT_EQ(std::memcmp(bits, again, 36), 0);
-    cleanup(&png);
+    releasePngLoader(&png);
     EXPECT_EQ(png.state, PngState::Empty);
     EXPECT_EQ(png.scanlines, nullptr);
     EXPECT_TRUE(loadPngBytes(&png, file.data(), file.size()));
-    cleanup(&png);
+    releasePngLoader(&png);
 }
 
 TEST(PngEdges, DamagedOrHostilePictures)

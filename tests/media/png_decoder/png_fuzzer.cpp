@@ -11,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!loadPngBytes(&png, data, size))
         return 0;
     PngDibFormat format;
-    if (decode(&png) && pngDibFormat(&png, &format)) {
+    if (inflatePngScanlines(&png) && pngDibFormat(&png, &format)) {
         uint8_t info[kPngDibInfoMax];
         pngDibInfo(format, info);
         std::vector<uint8_t> bits(format.imageSize());
         fillDibRows(&png, bits.data(), bits.size());
     }
-    cleanup(&png);
+    releasePngLoader(&png);
     return 0;
 }

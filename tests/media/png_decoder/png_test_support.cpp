@@ -23,10 +23,10 @@ DibResult decodeToDib(const std::vector<uint8_t>& file)
         r.error = png.error;
         return r;
     }
-    if (!decode(&png) || !pngDibFormat(&png, &r.format)) {
+    if (!inflatePngScanlines(&png) || !pngDibFormat(&png, &r.format)) {
         r.stage = "decode";
         r.error = png.error;
-        cleanup(&png);
+        releasePngLoader(&png);
         return r;
     }
     r.bits.assign(r.format.imageSize(), 0xCC);
@@ -34,7 +34,7 @@ DibResult decodeToDib(const std::vector<uint8_t>& file)
         r.stage = "fill";
         r.error = png.error;
     }
-    cleanup(&png);
+    releasePngLoader(&png);
     return r;
 }
 
