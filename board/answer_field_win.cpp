@@ -22,8 +22,7 @@ LRESULT passOn(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 // Question number of answer field 4000 + n.
 int questionOfField(const QuizState* state, HWND field)
 {
-    const int n = GetDlgCtrlID(field) - kAnswerFieldBase;
-    return state->slotsPerQuestion == 2 ? (n + 1) / 2 : n;
+    return questionOfAnswer(answerOfField(GetDlgCtrlID(field)), state->slotsPerQuestion);
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ HWND createAnswerField(QuizState* state, HWND board, int n, int x, int y, int wi
     HWND field = createBoardControl(board, "Edit", text,
                                     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP |
                                         ES_AUTOHSCROLL | ES_CENTER,
-                                    x, y, width, height, kAnswerFieldBase + n);
+                                    x, y, width, height, answerFieldId(n));
     SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(state->boardFont), TRUE);
     SendMessageA(field, EM_LIMITTEXT, kAnswerFieldLimit, 0);
     return field;
@@ -44,7 +43,7 @@ HWND createStatusLabel(HWND board, int n, int x, int y, int width, int height)
 {
     return createBoardControl(board, "Static", "?",
                               WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER | SS_CENTERIMAGE, x, y,
-                              width, height, kStatusLabelBase + n);
+                              width, height, statusLabelId(n));
 }
 
 void subclassAnswerField(HWND field)
@@ -136,10 +135,10 @@ void fillUnsolvedFields(HWND field)
     const int fields = quizState->slotsPerQuestion * quizState->questionCount;
     for (int i = 1; i <= fields; ++i) {
         char status[kTextSize] = "";
-        GetDlgItemTextA(board, kStatusLabelBase + i, status, kTextSize);
+        GetDlgItemTextA(board, statusLabelId(i), status, kTextSize);
         if (lstrcmpA(status, "BRAVO") == 0)
             continue;
-        HWND other = GetDlgItem(board, kAnswerFieldBase + i);
+        HWND other = GetDlgItem(board, answerFieldId(i));
         if (other == nullptr)
             continue;
         SetWindowTextA(other, text);

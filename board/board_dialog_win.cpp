@@ -32,7 +32,7 @@ INT_PTR colourStatic(QuizState* state, BoardWindowState* board, HDC dc, HWND con
     // The text cell takes the fill colour, so each verdict reads as one solid block.
     HBRUSH fill = nullptr;
     COLORREF background = 0;
-    if (inRange(id, kStatusLabelBase + 1, kStatusLabelBase + 2 * kMaxQuestions)) {
+    if (inRange(id, statusLabelId(1), statusLabelId(2 * kMaxQuestions))) {
         char text[kTextSize] = "";
         GetWindowTextA(control, text, kTextSize);
         const StatusFill kind = statusFillFor(text);

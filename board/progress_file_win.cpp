@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "board/board_ids.h"
+
 namespace {
 
-constexpr int kFirstAnswerField = 4000;
 const char kSaveFailedText[] = "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9"
                                "es dans le fichier %s.";
 const char kCloseAnywayText[] = "\n\nFermer quand m\xEAme ? Les r\xE9ponses tap\xE9"
@@ -51,7 +52,7 @@ bool writeProgressFile(QuizState* state)
     const int fields = state->slotsPerQuestion * state->questionCount;
     for (int i = 1; i <= fields; ++i) {
         char text[kTextSize] = "";
-        GetDlgItemTextA(state->boardWindow, kFirstAnswerField + i, text, kTextSize);
+        GetDlgItemTextA(state->boardWindow, answerFieldId(i), text, kTextSize);
         appendProgressLine(&bytes, text);
     }
     char name[MAX_PATH];

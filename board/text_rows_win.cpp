@@ -20,9 +20,11 @@ void buildTextRow(QuizState* state, HWND board, BoardWindowState* build, int j)
 
     char line[kProgressLineMax + 1];
     readProgressLine(&build->progress.reader, line);
-    HWND field = createAnswerField(state, board, j, 610, y, 170, 20, line);
-    createStatusLabel(board, j, 790, y, 100, 20);
-    judgeAnswer(state, board, kAnswerFieldBase + j);
+    // A text row holds one answer field, n = j, whatever the number of slots.
+    const int n = j;
+    HWND field = createAnswerField(state, board, n, 610, y, 170, 20, line);
+    createStatusLabel(board, n, 790, y, 100, 20);
+    judgeAnswer(state, board, answerFieldId(n));
     subclassAnswerField(field);
 
     build->layoutY += 25;

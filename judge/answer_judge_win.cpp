@@ -9,13 +9,12 @@
 
 namespace {
 
-constexpr int kStatusOffset = kStatusLabelBase - kAnswerFieldBase;
+const char* const kRight = "BRAVO";
+
 constexpr int kAnswerPictureBase = 10400;
 constexpr int kAnswerPictureWidth = 260;
 // A status label is read with room for 254 bytes, an answer field with 259.
 constexpr int kStatusReadSize = 255;
-
-const char* const kRight = "BRAVO";
 
 void showHintLabel(HWND board, int question, int command)
 {
@@ -58,13 +57,13 @@ void revealAnswerPicture(QuizState* state, HWND board, int question)
         DeleteObject(previous);
 }
 
-// True when every slot of the question at index holds its accepted answer.
-bool questionComplete(QuizState* state, HWND board, const QuestionNode* node, int index)
+// True when every slot of question j holds its accepted answer.
+bool questionComplete(QuizState* state, HWND board, const QuestionNode* node, int j)
 {
     const int slots = state->slotsPerQuestion;
     for (int s = 1; s <= slots; ++s) {
         char typed[kTextSize];
-        GetDlgItemTextA(board, kAnswerFieldBase + index * slots + s, typed, kTextSize);
+        GetDlgItemTextA(board, answerFieldId(answerIndex(j, s, slots)), typed, kTextSize);
         if (!answerMatches(s == 1 ? node->answer1 : node->answer2, typed))
             return false;
     }
@@ -74,9 +73,9 @@ bool questionComplete(QuizState* state, HWND board, const QuestionNode* node, in
 bool everyStatusRight(QuizState* state, HWND board)
 {
     const int labels = state->questionCount * state->slotsPerQuestion;
-    for (int id = kStatusLabelBase + 1; id <= kStatusLabelBase + labels; ++id) {
+    for (int n = 1; n <= labels; ++n) {
         char text[kTextSize];
-        GetDlgItemTextA(board, id, text, kStatusReadSize);
+        GetDlgItemTextA(board, statusLabelId(n), text, kStatusReadSize);
         if (lstrcmpA(text, kRight) != 0)
             return false;
     }
@@ -87,33 +86,33 @@ bool everyStatusRight(QuizState* state, HWND board)
 
 void judgeAnswer(QuizState* state, HWND board, int fieldId)
 {
-    const bool twoSlots = state->slotsPerQuestion == 2;
-    // With two slots, fields 4001 and 4002 belong to question 1, 4003 and 4004 to question 2, ...
-    const int index = twoSlots ? (fieldId - 3999) / 2 - 1 : fieldId - (kAnswerFieldBase + 1);
-    if (index < 0 || index >= state->questionCount)
+    const int slots = state->slotsPerQuestion;
+    const int n = answerOfField(fieldId);
+    const int question = questionOfAnswer(n, slots);
+    if (question < 1 || question > state->questionCount)
         return;
-    QuestionNode* node = questionAt(state, index);
+    QuestionNode* node = questionAt(state, question - 1);
     if (node == nullptr)
         return;
-    const char* accepted = twoSlots && fieldId % 2 == 0 ? node->answer2 : node->answer1;
-    const int question = index + 1;
+    const char* accepted = slotOfAnswer(n, slots) == 2 ? node->answer2 : node->answer1;
+    const int statusId = statusLabelId(n);
 
     char current[kTextSize];
-    GetDlgItemTextA(board, fieldId + kStatusOffset, current, kStatusReadSize);
+    GetDlgItemTextA(board, statusId, current, kStatusReadSize);
     char typed[kTextSize];
     GetDlgItemTextA(board, fieldId, typed, kTextSize);
     const char* verdict = verdictText(judgeVerdict(accepted, typed));
     // An unchanged verdict changes nothing else either: no hint, no recount.
     if (lstrcmpA(verdict, current) == 0)
         return;
-    SetDlgItemTextA(board, fieldId + kStatusOffset, verdict);
+    SetDlgItemTextA(board, statusId, verdict);
 
     const bool right = lstrcmpA(verdict, kRight) == 0;
     if (!right) {
         if (state->hintMode != 5 && state->hintMode != 7)
             showHintLabel(board, question, SW_HIDE);
         state->allHintsShown = 0;
-    } else if (questionComplete(state, board, node, index)) {
+    } else if (questionComplete(state, board, node, question)) {
         node->solved = 1;  // never set back, even if an answer is later made wrong
         switch (state->hintMode) {
         case 1: revealAnswerPicture(state, board, question); break;

@@ -26,7 +26,7 @@ void updateScore(QuizState* state, HWND board)
         int right = 0;
         for (int s = 1; s <= slots; ++s) {
             char text[kTextSize];
-            GetDlgItemTextA(board, kStatusLabelBase + (q - 1) * slots + s, text, kStatusReadSize);
+            GetDlgItemTextA(board, statusLabelId(answerIndex(q, s, slots)), text, kStatusReadSize);
             if (lstrcmpA(text, "BRAVO") == 0)
                 ++right;
         }
