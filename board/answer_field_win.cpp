@@ -4,6 +4,7 @@
 #include "board/board_scroll_win.h"
 #include "board/progress_file_win.h"
 #include "judge/answer_judge_win.h"
+#include "judge/verdict.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void fillUnsolvedFields(HWND field)
     for (int i = 1; i <= fields; ++i) {
         char status[kTextSize] = "";
         GetDlgItemTextA(board, statusLabelId(i), status, kTextSize);
-        if (lstrcmpA(status, "BRAVO") == 0)
+        if (verdictOfText(status) == Verdict::Right)
             continue;
         HWND other = GetDlgItem(board, answerFieldId(i));
         if (other == nullptr)

@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* const kRight = "BRAVO";
-
 constexpr int kAnswerPictureBase = 10400;
 constexpr int kAnswerPictureWidth = 260;
 // A status label is read with room for 254 bytes, an answer field with 259.
@@ -76,7 +74,7 @@ bool everyStatusRight(QuizState* state, HWND board)
     for (int n = 1; n <= labels; ++n) {
         char text[kTextSize];
         GetDlgItemTextA(board, statusLabelId(n), text, kStatusReadSize);
-        if (lstrcmpA(text, kRight) != 0)
+        if (verdictOfText(text) != Verdict::Right)
             return false;
     }
     return true;
@@ -101,13 +99,13 @@ void judgeAnswer(QuizState* state, HWND board, int fieldId)
     GetDlgItemTextA(board, statusId, current, kStatusReadSize);
     char typed[kTextSize];
     GetDlgItemTextA(board, fieldId, typed, kTextSize);
-    const char* verdict = verdictText(judgeVerdict(accepted, typed));
+    const Verdict verdict = judgeVerdict(accepted, typed);
     // An unchanged verdict changes nothing else either: no hint, no recount.
-    if (lstrcmpA(verdict, current) == 0)
+    if (lstrcmpA(verdictText(verdict), current) == 0)
         return;
-    SetDlgItemTextA(board, statusId, verdict);
+    SetDlgItemTextA(board, statusId, verdictText(verdict));
 
-    const bool right = lstrcmpA(verdict, kRight) == 0;
+    const bool right = verdict == Verdict::Right;
     if (!right) {
         if (state->hintMode != 5 && state->hintMode != 7)
             showHintLabel(board, question, SW_HIDE);

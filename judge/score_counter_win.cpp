@@ -3,6 +3,7 @@
 #include "app/header_panel_win.h"
 #include "board/board_ids.h"
 #include "board/hide_solved_win.h"
+#include "judge/verdict.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void updateScore(QuizState* state, HWND board)
         for (int s = 1; s <= slots; ++s) {
             char text[kTextSize];
             GetDlgItemTextA(board, statusLabelId(answerIndex(q, s, slots)), text, kStatusReadSize);
-            if (lstrcmpA(text, "BRAVO") == 0)
+            if (verdictOfText(text) == Verdict::Right)
                 ++right;
         }
         if (right == slots)

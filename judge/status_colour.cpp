@@ -1,17 +1,24 @@
 #include "judge/status_colour.h"
 
-#include <cstring>
+#include "judge/verdict.h"
 
 StatusFill statusFillFor(const char* labelText)
 {
-    if (std::strcmp(labelText, "Anagramme") == 0)
-        return StatusFill::Anagram;
-    if (std::strcmp(labelText, "BRAVO") == 0)
-        return StatusFill::Solved;
-    if (std::strcmp(labelText, "FAUX") == 0)
-        return StatusFill::Wrong;
-    if (std::strcmp(labelText, "?") == 0)
-        return StatusFill::None;
+    const std::optional<Verdict> verdict = verdictOfText(labelText);
+    if (!verdict)
+        return StatusFill::Hint;  // the board writes only verdicts; anything else reads as a hint
+    switch (*verdict) {
+    case Verdict::Anagram: return StatusFill::Anagram;
+    case Verdict::Right: return StatusFill::Solved;
+    case Verdict::Wrong: return StatusFill::Wrong;
+    case Verdict::Unanswered: return StatusFill::None;
+    case Verdict::OneOff:
+    case Verdict::TwoOff:
+    case Verdict::TooShort:
+    case Verdict::TooLong:
+    case Verdict::NotFar:
+    case Verdict::CloseIdea: break;
+    }
     return StatusFill::Hint;
 }
 

@@ -36,6 +36,17 @@ const char* verdictText(Verdict verdict)
     return "FAUX";
 }
 
+std::optional<Verdict> verdictOfText(const char* text)
+{
+    for (int v = static_cast<int>(Verdict::Unanswered); v <= static_cast<int>(Verdict::CloseIdea);
+         ++v) {
+        const Verdict verdict = static_cast<Verdict>(v);
+        if (std::strcmp(text, verdictText(verdict)) == 0)
+            return verdict;
+    }
+    return std::nullopt;
+}
+
 Verdict judgeVerdict(const char* accepted, const char* typed, JudgeWorkspace& w)
 {
     normalise(accepted, typed, w);

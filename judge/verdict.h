@@ -2,6 +2,8 @@
 // accepted answer. The player's board and the authoring tool both call this one function.
 #pragma once
 
+#include <optional>
+
 #include "judge/text_compare.h"
 
 enum class Verdict {
@@ -14,11 +16,16 @@ enum class Verdict {
     TooShort,    // "Trop court"
     TooLong,     // "Trop long"
     NotFar,      // "Pas loin"
-    CloseIdea,   // "y a de l'idée"
+    CloseIdea,   // "y a de l'idée"; keep it last, verdictOfText walks up to it
 };
 
 // The text the status label shows for a verdict (code page 1252).
 const char* verdictText(Verdict verdict);
+
+// The verdict whose text a status label shows, compared exactly (case and accents count); none for
+// any other text. The status label is the only record of a verdict, so everything that acts on
+// one reads it back through this.
+std::optional<Verdict> verdictOfText(const char* text);
 
 // The working storage of one judgement: the distance table and the two normalised texts.
 struct JudgeWorkspace {

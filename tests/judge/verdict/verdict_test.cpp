@@ -82,3 +82,15 @@ TEST(AnswerMatches, TrimsAndFoldsTheTypedTextOnly)
         EXPECT_EQ(answerMatches(row.accepted, row.typed), row.want)
             << "'" << row.accepted << "' / '" << row.typed << "'";
 }
+
+// A status label's text reads back as the verdict that wrote it, and only an exact text does.
+TEST(VerdictOfText, ReadsBackEveryVerdictAndNothingElse)
+{
+    for (int v = static_cast<int>(Verdict::Unanswered); v <= static_cast<int>(Verdict::CloseIdea);
+         ++v) {
+        const Verdict verdict = static_cast<Verdict>(v);
+        EXPECT_EQ(verdictOfText(verdictText(verdict)), verdict) << verdictText(verdict);
+    }
+    for (const char* other : {"", "bravo", "BRAVO ", " BRAVO", "Faux", "y a de l'idee", "??"})
+        EXPECT_EQ(verdictOfText(other), std::nullopt) << "'" << other << "'";
+}
