@@ -3,6 +3,7 @@
 #include "board/board_scroll_win.h"
 #include "board/grid_cells_win.h"
 #include "board/text_rows_win.h"
+#include "content/gdi_colours.h"
 #include "judge/status_colour.h"
 
 namespace {
@@ -46,7 +47,7 @@ INT_PTR colourStatic(QuizState* state, BoardWindowState* board, HDC dc, HWND con
         background = statusFillColour(kind);
     } else if (id == kQuestionTextId) {
         fill = state->questionBrush;
-        background = RGB(255, 255, 192);
+        background = rgbValue(kQuestionColour);
     }
     if (fill == nullptr)
         return 0;
@@ -60,7 +61,7 @@ void buildBoard(QuizState* state, HWND board)
     SetWindowLongPtrA(board, DWLP_USER, reinterpret_cast<LONG_PTR>(own));
     state->boardWindow = board;
 
-    own->solvedBrush = CreateSolidBrush(RGB(0, 255, 0));
+    own->solvedBrush = CreateSolidBrush(rgbValue(kSolvedColour));
     state->contentWidth = 0;
     state->contentHeight = 0;
     own->layoutY = 5;

@@ -14,7 +14,7 @@ void createBoardFont(QuizState* state);
 // What one board keeps, in its DWLP_USER slot from WM_INITDIALOG to WM_NCDESTROY. progress and
 // layoutY serve the row and cell builders while the board is being built.
 struct BoardWindowState {
-    HBRUSH solvedBrush;  // (0,255,0), the fill of "BRAVO"
+    HBRUSH solvedBrush;  // kSolvedColour, the fill of "BRAVO"
     HICON playIcon;      // audio and video kinds only
     HICON stopIcon;
     ProgressFileView progress;

@@ -2,10 +2,15 @@
 // the Windows build (gdi_win.cpp), null handles in the native build (gdi_native.cpp).
 #pragma once
 
+#include "content/gdi_colours.h"
 #include "content/quiz_state.h"
 
 FontHandle createCounterFont();  // height 25, weight 400, "Arial"
 FontHandle createTitleFont();    // height -15, weight 700, italic, system face
 BrushHandle createSolidBrush(int red, int green, int blue);
+inline BrushHandle createSolidBrush(Rgb colour)
+{
+    return createSolidBrush(colour.red, colour.green, colour.blue);
+}
 void deleteFont(FontHandle font);
 void deleteBrush(BrushHandle brush);

@@ -42,10 +42,10 @@ QuizState::QuizState()
     allHintsShown = 0;
     for (int& c : cellState)
         c = 0;
-    wrongBrush = createSolidBrush(255, 0, 0);
-    anagramBrush = createSolidBrush(255, 100, 0);
-    hintBrush = createSolidBrush(255, 203, 38);
-    questionBrush = createSolidBrush(255, 255, 192);
+    wrongBrush = createSolidBrush(kWrongColour);
+    anagramBrush = createSolidBrush(kAnagramColour);
+    hintBrush = createSolidBrush(kHintColour);
+    questionBrush = createSolidBrush(kQuestionColour);
     mediaFolder[0] = '\0';
 }
 

@@ -1,5 +1,6 @@
 #include "judge/status_colour.h"
 
+#include "content/gdi_colours.h"
 #include "judge/verdict.h"
 
 StatusFill statusFillFor(const char* labelText)
@@ -24,14 +25,11 @@ StatusFill statusFillFor(const char* labelText)
 
 unsigned long statusFillColour(StatusFill fill)
 {
-    auto rgb = [](unsigned long r, unsigned long g, unsigned long b) {
-        return r | g << 8 | b << 16;
-    };
     switch (fill) {
-    case StatusFill::Anagram: return rgb(255, 100, 0);
-    case StatusFill::Solved: return rgb(0, 255, 0);
-    case StatusFill::Wrong: return rgb(255, 0, 0);
-    case StatusFill::Hint: return rgb(255, 203, 38);
+    case StatusFill::Anagram: return rgbValue(kAnagramColour);
+    case StatusFill::Solved: return rgbValue(kSolvedColour);
+    case StatusFill::Wrong: return rgbValue(kWrongColour);
+    case StatusFill::Hint: return rgbValue(kHintColour);
     case StatusFill::None: break;
     }
     return 0;
