@@ -19,6 +19,8 @@ struct BoardWindowState {
     HICON stopIcon;
     ProgressFileView progress;
     int layoutY;  // top of the row being built, from 5
+    // The grid row's three question pictures, loaded at its first cell; each cell takes its own.
+    HBITMAP rowPictures[3];
 };
 
 BoardWindowState* boardWindowState(HWND board);
