@@ -1,4 +1,95 @@
 #include "board/hide_solved_win.h"
 
-// Call site for the hide-solved relayout of picture quizzes, which comes with the grid cells.
-void relayoutSolvedCells(QuizState*) {}
+#include "app/header_panel_win.h"
+#include "board/board_ids.h"
+#include "board/board_scroll_win.h"
+#include "board/hide_solved.h"
+
+namespace {
+
+// Moves a control vertically by delta, keeping its size and z-order. A missing control (no hint
+// label in hint modes 0 and 1) is skipped.
+void moveControl(HWND board, int id, int delta)
+{
+    HWND control = GetDlgItem(board, id);
+    if (control == nullptr || delta == 0)
+        return;
+    RECT rect;
+    GetWindowRect(control, &rect);
+    POINT corner = {rect.left, rect.top + delta};
+    ScreenToClient(board, &corner);
+    SetWindowPos(control, nullptr, corner.x, corner.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void showControl(HWND board, int id, int command)
+{
+    if (HWND control = GetDlgItem(board, id))
+        ShowWindow(control, command);
+}
+
+// Brings cell j's controls from the layout of one state to that of another.
+void shiftCell(QuizState* state, HWND board, int j, const CellOffsets& from, const CellOffsets& to,
+               bool wasShown, bool isShown)
+{
+    const int picture = to.picture - from.picture;
+    moveControl(board, kPictureStaticBase + j, picture);
+    moveControl(board, kHintLabelBase + j, picture);
+    if (wasShown != isShown) {
+        const int command = isShown ? SW_SHOWNORMAL : SW_HIDE;
+        showControl(board, kPictureStaticBase + j, command);
+        showControl(board, kHintLabelBase + j, command);
+    }
+    const int others = to.others - from.others;
+    moveControl(board, kNumberLabelId + j, others);
+    const int slots = state->slotsPerQuestion == 2 ? 2 : 1;
+    for (int slot = 1; slot <= slots; ++slot) {
+        const int n = answerIndex(j, slot, slots);
+        moveControl(board, answerFieldId(n), others);
+        moveControl(board, statusLabelId(n), others);
+    }
+}
+
+bool hideBoxChecked(const QuizState* state)
+{
+    HWND header = state->headerPanelWindow;
+    return header != nullptr &&
+           SendDlgItemMessageA(header, kHideBoxId, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+}  // namespace
+
+void relayoutSolvedCells(QuizState* state)
+{
+    HWND board = state->boardWindow;
+    if (board == nullptr)
+        return;
+    int count = state->questionCount;
+    if (count > kMaxQuestions)
+        count = kMaxQuestions;
+    const HideInput in = {count < 0 ? 0 : count, state->rowHeights, state->hintMode};
+
+    int solved[kMaxQuestions + 1] = {};
+    for (int j = 1; j <= in.count; ++j) {
+        const QuestionNode* node = questionAt(state, j - 1);
+        solved[j] = node != nullptr ? node->solved : 0;
+    }
+    int next[kMaxQuestions + 1] = {};
+    nextCellStates(in, state->cellState, solved, hideBoxChecked(state), next);
+
+    for (int j = 1; j <= in.count; ++j) {
+        const CellOffsets from = cellOffsets(in, state->cellState, j);
+        const CellOffsets to = cellOffsets(in, next, j);
+        const bool wasShown = state->cellState[j] == kCellShown;
+        const bool isShown = next[j] == kCellShown;
+        if (from.picture != to.picture || from.others != to.others || wasShown != isShown)
+            shiftCell(state, board, j, from, to, wasShown, isShown);
+    }
+    state->contentHeight += closedHeight(in, state->cellState) - closedHeight(in, next);
+    for (int j = 1; j <= in.count; ++j)
+        state->cellState[j] = next[j];
+
+    // The ranges follow the new content height; content that no longer reaches the old position
+    // moves down with the clamped one.
+    handleBoardResize(state, board);
+}
