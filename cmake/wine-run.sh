@@ -36,6 +36,8 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   # unmanaged, and does not wait two seconds for a manager to withdraw each closed window.
   if [ ! -f "$WINEPREFIX/.zibel-unmanaged" ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # This server may have started without a display; the program must not inherit it.
+    wineserver -w
     touch "$WINEPREFIX/.zibel-unmanaged"
   fi
 ) 9>"$WINEPREFIX.lock"
