@@ -5,6 +5,7 @@
 # - A private prefix (ZIBEL_WINEPREFIX, default ~/.cache/zibel/wine) is made once, under a lock,
 #   with the Mono and Gecko installers off, and reused by every later run.
 # - Its windows are unmanaged (X11 Driver "Managed"=N): no window manager is expected.
+# - Wine's own fonts (fonts-wine) are linked into its Fonts folder, as Windows has them.
 # - WINEDEBUG=-all unless the caller sets it.
 # - When DISPLAY is unset, an Xvfb is started on a free display for this run only and stopped by
 #   its PID afterwards, after the prefix's wineserver has gone.
@@ -40,6 +41,14 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     wineserver -w
     touch "$WINEPREFIX/.zibel-unmanaged"
   fi
+  # Wine's own fonts (Debian's fonts-wine: Tahoma, MS Sans Serif, the System font, Marlett for the
+  # title-bar buttons) are where Debian's Wine 8 does not find them ("share/wine/../fonts"), so it
+  # falls back to DejaVu Sans, whose wider letters overflow labels sized for Windows' fonts. Linked
+  # into the prefix's Fonts folder, they are the prefix's system fonts.
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  for font in /usr/share/wine/fonts/*; do
+    [ -e "$font" ] && [ -d "$fonts" ] && [ ! -e "$fonts/${font##*/}" ] && ln -sf "$font" "$fonts/"
+  done
 ) 9>"$WINEPREFIX.lock"
 
 # shellcheck source=../tools/display.sh

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake make g++ g++-mingw-w64-x86-64-posix mingw-w64-tools libtomlplusplus-dev libcli11-dev
-  wine wine64 xvfb x11-utils
+  wine wine64 fonts-wine xvfb x11-utils
   googletest libgtest-dev python3 python3-pefile
   clang-14 libclang-rt-14-dev
   xdotool imagemagick
