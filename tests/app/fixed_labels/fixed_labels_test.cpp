@@ -158,3 +158,19 @@ TEST_F(FixedLabels, FooterHoldsTheBuildsText)
 {
     EXPECT_TRUE(holdsOnOneLine(GetDlgItem(window, kFooterLabelId), kFooterTextSetting));
 }
+
+TEST(WindowFrame, TitleBarButtonsHaveTheirSymbolFont)
+{
+    // The system draws the minimise, maximise and close symbols as letters of Marlett; in any
+    // other font they read as "0", "1" and "r".
+    HFONT marlett = CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SYMBOL_CHARSET, 0, 0,
+                                0, 0, "Marlett");
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, marlett);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(marlett);
+    EXPECT_STREQ(face, "Marlett");
+}
