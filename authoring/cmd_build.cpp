@@ -10,6 +10,7 @@
 #include "authoring/diagnostics.h"
 #include "authoring/file_io.h"
 #include "authoring/judge_text.h"
+#include "authoring/picture_check.h"
 #include "authoring/quiz_blocks.h"
 #include "authoring/quiz_executable.h"
 #include "authoring/quiz_media.h"
@@ -61,7 +62,7 @@ void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const 
         return;
     }
     if (isPicture) {
-        const std::string problem = pictureProblem(bytes);
+        const std::string problem = checkPicture(bytes).problem;
         if (!problem.empty())
             d.error(quiz.file, ref.line, fieldPrefix(question, field) + path + " is " + problem);
     } else {

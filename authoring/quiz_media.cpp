@@ -1,8 +1,6 @@
 #include "authoring/quiz_media.h"
 
 #include "media/picture_bytes.h"
-#include "media/png_decoder.h"
-#include "media/png_error.h"
 
 #include <cstdint>
 #include <cstring>
@@ -36,30 +34,6 @@ const char* pictureExtension(PictureFormat format)
     case PictureFormat::Png: return "png";
     default: return "";
     }
-}
-
-std::string pictureProblem(const std::vector<unsigned char>& b)
-{
-    const PictureFormat format = pictureFormat(b);
-    if (format == PictureFormat::Unknown)
-        return "not a picture the player can show (it shows BMP, JPEG, GIF and PNG files)";
-    if (format != PictureFormat::Png)
-        return "";
-    // The player's own decoder, all the way to the rows of the bitmap it would make.
-    PngLoader png;
-    PngDibFormat dib;
-    std::vector<uint8_t> rows;
-    bool ok = loadPngBytes(&png, b.data(), b.size()) && inflatePngScanlines(&png) &&
-              pngDibFormat(&png, &dib);
-    if (ok) {
-        rows.resize(dib.imageSize());
-        ok = fillDibRows(&png, rows.data(), rows.size());
-    }
-    const unsigned error = png.error;
-    releasePngLoader(&png);
-    if (!ok)
-        return std::string("a PNG the player cannot decode (") + pngErrorText(error) + ")";
-    return "";
 }
 
 void exchangeNibbles(std::vector<unsigned char>& bytes)

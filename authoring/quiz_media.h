@@ -12,11 +12,6 @@ PictureFormat pictureFormat(const std::vector<unsigned char>& bytes);
 // "bmp", "jpg", "gif", "png"; "" for Unknown.
 const char* pictureExtension(PictureFormat format);
 
-// Checks that the player can show the picture: a BMP, JPEG or GIF file (decoded by the system),
-// or a PNG that the player's own decoder reads through to its bitmap rows. Returns "" when it can,
-// else the reason.
-std::string pictureProblem(const std::vector<unsigned char>& bytes);
-
 // Swaps the two halves of every byte: how "IMG" pictures are stored. Its own inverse.
 void exchangeNibbles(std::vector<unsigned char>& bytes);
 

@@ -13,6 +13,7 @@
 #include "authoring/quiz_blocks.h"
 #include "authoring/quiz_executable.h"
 #include "quiz_fixture.h"
+#include "tests/support/picture_files.h"
 #include "tests/support/scratch_folder.h"
 #include "zibel_settings.h"
 
@@ -73,10 +74,7 @@ std::vector<unsigned char> pngFile()
 
 std::vector<unsigned char> bmpFile()
 {
-    std::vector<unsigned char> b = bytesOf("BM");
-    for (int i = 0; i < 60; ++i)
-        b.push_back(static_cast<unsigned char>(i * 37));
-    return b;
+    return picture_files::bmpFile(3, 2);
 }
 
 class QuizBuild : public ScratchFolderTest {
@@ -182,6 +180,10 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
          kHeader + std::string("kind = \"picture\"\n") +
              oneQuestion("answer = \"x\"\nanswer_picture = \"notes.txt\"\n"),
          "question 1, answer_picture: ", 7},
+        {"BMP cut short",
+         kHeader + std::string("kind = \"picture\"\n") +
+             oneQuestion("answer = \"x\"\npicture = \"cut.bmp\"\n"),
+         "cut.bmp is a damaged BMP (cut short", 7},
         {"PNG the player cannot decode",
          kHeader + std::string("kind = \"picture\"\n") +
              oneQuestion("answer = \"x\"\npicture = \"broken.png\"\n"),
@@ -206,6 +208,9 @@ TEST_F(QuizBuild, RefusesEveryBrokenRuleWithoutWritingAnything)
     write("broken.png", broken);
     write("empty.wav", std::string());
     write("q.bmp", bmpFile());
+    std::vector<unsigned char> cutBmp = bmpFile();
+    cutBmp.resize(cutBmp.size() - 5);
+    write("cut.bmp", cutBmp);
     std::filesystem::create_directories(file("folder"));
     for (const BadSource& c : cases) {
         write("quiz.toml", c.source);
@@ -301,8 +306,8 @@ void QuizBuild::writePictureQuiz() const
           "dia/\xC3\xA9t\xC3\xA9.bmp",
           bmpFile());
     write("src/media/a1.png", pngFile());
-    write("src/media/q2.gif", bytesOf("GIF89a\x01\x00\x01\x00tail"));
-    write("src/media/q3.jpg", bytesOf("\xFF\xD8\xFF\xE0 jpeg body"));
+    write("src/media/q2.gif", picture_files::gifFile());
+    write("src/media/q3.jpg", picture_files::jpegFile());
     write("src/quiz.toml", std::string(kPictureQuiz));
 }
 
@@ -388,8 +393,8 @@ TEST_F(QuizBuild, InfoSummarisesTheQuiz)
           "questions:    3, 2 answers each", "hint mode:    hint-and-picture-when-solved (3)",
           "colour:       #3366FF", "stored enciphered", "reward codes: 3,",
           "media:        3 question pictures, 1 answer pictures, 0 clips",
-          "question 1: picture BMP, 62 bytes; answer picture PNG, 70 bytes;",
-          "question 3: picture JPG, 14 bytes;"})
+          "question 1: picture BMP, 78 bytes; answer picture PNG, 70 bytes;",
+          "question 3: picture JPG, 287 bytes;"})
         EXPECT_NE(run.out.find(want), std::string::npos) << want << " not in\n" << run.out;
 }
 
