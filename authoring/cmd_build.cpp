@@ -114,19 +114,24 @@ std::string defaultOutput(const std::string& source)
 int runBuildCommand(int argc, char** argv)
 {
     useUtf8Console();
-    const CommandLine args(argc, argv, {"-o", "--output", "--player"}, {"--plain"});
-    const int status = answerHelpOrMisuse(args, "build", kUsage, 1, "give exactly one quiz source");
-    if (status >= 0)
+    CommandLine args("build", kUsage);
+    std::string output, playerPath;
+    bool plain = false;
+    args.option("-o,--output", &output, "a file name");
+    args.option("--player", &playerPath, "a file name");
+    args.flag("--plain", &plain);
+    if (const int status = args.parse(argc, argv); status >= 0)
         return status;
+    if (args.positional().size() != 1)
+        return args.misuse("give exactly one quiz source");
     const std::string sourcePath = args.positional()[0];
-    std::string output = args.value("-o", "--output");
     if (output.empty())
         output = defaultOutput(sourcePath);
 
     Diagnostics d;
     QuizSource quiz;
     readQuizSource(sourcePath, quiz, d);
-    if (args.flag("--plain"))
+    if (plain)
         quiz.enciphered = false;
 
     // Media files are checked even when the source has errors, so that one run shows them all.
@@ -156,7 +161,6 @@ int runBuildCommand(int argc, char** argv)
         blocks.rewardsDecoded = rewards.decodedSize;
     }
 
-    std::string playerPath = args.value("--player");
     std::vector<unsigned char> player;
     std::vector<ResourceEntry> playerEntries;
     if (!d.hasErrors()) {

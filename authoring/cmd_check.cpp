@@ -73,12 +73,15 @@ void printSlips(const QuizSource& quiz)
 
 int runCheckCommand(int argc, char** argv)
 {
-    const CommandLine args(argc, argv, {}, {"--no-slips"});
-    const int status = answerHelpOrMisuse(args, "check", kUsage, 1, "give exactly one quiz");
-    if (status >= 0)
-        return status;
-    const std::string path = args.positional()[0];
     useUtf8Console();
+    CommandLine args("check", kUsage);
+    bool noSlips = false;
+    args.flag("--no-slips", &noSlips);
+    if (const int status = args.parse(argc, argv); status >= 0)
+        return status;
+    if (args.positional().size() != 1)
+        return args.misuse("give exactly one quiz");
+    const std::string path = args.positional()[0];
 
     QuizSource quiz;
     Diagnostics diagnostics;
@@ -99,7 +102,7 @@ int runCheckCommand(int argc, char** argv)
     checkAnswers(quiz, diagnostics);
     checkTextFit(quiz, diagnostics);
     diagnostics.print(stdout);
-    if (!args.flag("--no-slips"))
+    if (!noSlips)
         printSlips(quiz);
     const std::size_t found = diagnostics.all().size();
     std::printf("\n%zu answer%s checked, %zu warning%s\n", acceptedAnswers(quiz).size(),

@@ -46,13 +46,16 @@ std::string pictureName(const char* prefix, int j, const std::vector<unsigned ch
 int runExtractCommand(int argc, char** argv)
 {
     useUtf8Console();
-    const CommandLine args(argc, argv, {"-o", "--output"}, {"--force"});
-    const int status =
-        answerHelpOrMisuse(args, "extract", kUsage, 1, "give exactly one quiz executable");
-    if (status >= 0)
+    CommandLine args("extract", kUsage);
+    std::string folder;
+    bool force = false;
+    args.option("-o,--output", &folder, "a folder name");
+    args.flag("--force", &force);
+    if (const int status = args.parse(argc, argv); status >= 0)
         return status;
+    if (args.positional().size() != 1)
+        return args.misuse("give exactly one quiz executable");
     const std::string exePath = args.positional()[0];
-    std::string folder = args.value("-o", "--output");
     if (folder.empty())
         folder = std::filesystem::path(exePath).replace_extension().string();
 
@@ -97,7 +100,7 @@ int runExtractCommand(int argc, char** argv)
                      ec.message().c_str());
         return 1;
     }
-    if (!args.flag("--force"))
+    if (!force)
         for (const OutputFile& f : files) {
             const std::filesystem::path path = std::filesystem::path(folder) / f.name;
             if (std::filesystem::exists(path, ec)) {

@@ -33,11 +33,11 @@ std::string describePicture(const std::vector<unsigned char>& bytes)
 int runInfoCommand(int argc, char** argv)
 {
     useUtf8Console();
-    const CommandLine args(argc, argv, {}, {});
-    const int status =
-        answerHelpOrMisuse(args, "info", kUsage, 1, "give exactly one quiz executable");
-    if (status >= 0)
+    CommandLine args("info", kUsage);
+    if (const int status = args.parse(argc, argv); status >= 0)
         return status;
+    if (args.positional().size() != 1)
+        return args.misuse("give exactly one quiz executable");
     const std::string exePath = args.positional()[0];
     std::string why;
     LoadedQuiz loaded;

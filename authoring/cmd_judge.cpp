@@ -1,9 +1,8 @@
 // zibel judge: the verdict the player shows for a typed answer, through the player's own rule.
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
+#include "authoring/command_line.h"
 #include "authoring/commands.h"
 #include "authoring/cp1252.h"
 #include "authoring/judge_text.h"
@@ -24,7 +23,8 @@ const char kUsage[] =
     "\n"
     "  --batch  read lines 'ACCEPTED<TAB>TYPED' from standard input and print one line for each:\n"
     "           the verdict, or 'error: line N: ...' for a line that cannot be judged. The exit\n"
-    "           status is 1 when any line had an error.\n";
+    "           status is 1 when any line had an error.\n"
+    "  --       take what follows as the two texts, even one that begins with '-'\n";
 
 // The verdict for two UTF-8 texts, in UTF-8; false with a message for a text the player cannot hold.
 bool verdictFor(const std::string& accepted, const std::string& typed, std::string* verdict,
@@ -78,23 +78,21 @@ int runBatch()
 
 int runJudgeCommand(int argc, char** argv)
 {
-    const std::vector<std::string> args = commandArgumentsUtf8(argc, argv);
     useUtf8Console();
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
-    if (args.size() == 1 && args[0] == "--batch")
+    CommandLine args("judge", kUsage);
+    bool batch = false;
+    args.flag("--batch", &batch);
+    if (const int status = args.parse(commandArgumentsUtf8(argc, argv)); status >= 0)
+        return status;
+    if (batch && !args.positional().empty())
+        return args.misuse("--batch takes no answers: it reads them from standard input");
+    if (!batch && args.positional().size() != 2)
+        return args.misuse("give the accepted answer and the typed text, or --batch");
+    if (batch)
         return runBatch();
-    if (args.size() != 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
     std::string verdict;
     std::string error;
-    if (!verdictFor(args[0], args[1], &verdict, &error)) {
+    if (!verdictFor(args.positional()[0], args.positional()[1], &verdict, &error)) {
         std::fprintf(stderr, "zibel judge: %s\n", error.c_str());
         return 1;
     }

@@ -1,6 +1,5 @@
 // zibel set-resource / get-resource: write or read one resource of an executable.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include <io.h>
 #endif
 
+#include "authoring/command_line.h"
 #include "authoring/commands.h"
 #include "authoring/file_io.h"
 #include "authoring/pe_resources.h"
@@ -39,49 +39,33 @@ const char kGetUsage[] =
     "10 is the raw-data type RT_RCDATA; names are upper-cased, as Windows looks them up.\n"
     "  --language N  take the resource in language N (default: the first one stored)\n";
 
+// The options of the two commands.
 struct Arguments {
-    std::vector<std::string> positional;
     std::string output;
+    std::string languageText;
     bool hasLanguage = false;
     unsigned short language = 0;
-    bool help = false;
 };
 
-// Splits argv into positional arguments and the options the two commands know. False with a
-// message on stderr for an unknown option or a missing or bad value.
-bool parseArguments(const char* command, int argc, char** argv, bool allowOutput, Arguments& args)
+// Reads the options into `args`: -o only for set-resource, --language for both. Returns -1 when
+// the command should go on, else the status to exit with.
+int parseArguments(CommandLine& line, int argc, char** argv, bool allowOutput, Arguments& args)
 {
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            args.help = true;
-        } else if (allowOutput && (a == "-o" || a == "--output")) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zibel %s: %s needs a file name\n", command, a.c_str());
-                return false;
-            }
-            args.output = argv[++i];
-        } else if (a == "--language") {
-            ResourceName number;
-            std::string error;
-            if (i + 1 >= argc || !parseResourceName(argv[i + 1], number, error) ||
-                !number.isNumber) {
-                std::fprintf(stderr, "zibel %s: --language needs a number from 0 to 65535\n",
-                             command);
-                return false;
-            }
-            ++i;
-            args.hasLanguage = true;
-            args.language = number.number;
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "zibel %s: unknown option '%s' (see --help)\n", command,
-                         a.c_str());
-            return false;
-        } else {
-            args.positional.push_back(a);
-        }
+    const char* languageNeeds = "a number from 0 to 65535";
+    if (allowOutput)
+        line.option("-o,--output", &args.output, "a file name");
+    line.option("--language", &args.languageText, languageNeeds);
+    if (const int status = line.parse(argc, argv); status >= 0)
+        return status;
+    if (line.given("--language")) {
+        ResourceName number;
+        std::string error;
+        if (!parseResourceName(args.languageText, number, error) || !number.isNumber)
+            return line.misuse(std::string("--language needs ") + languageNeeds);
+        args.hasLanguage = true;
+        args.language = number.number;
     }
-    return true;
+    return -1;
 }
 
 bool parseTypeAndId(const char* command, const std::string& typeText, const std::string& idText,
@@ -124,21 +108,17 @@ std::string describe(const ResourceName& type, const ResourceName& id, const Arg
 int runSetResourceCommand(int argc, char** argv)
 {
     const char* command = "set-resource";
+    CommandLine line(command, kSetUsage);
     Arguments args;
-    if (!parseArguments(command, argc, argv, true, args))
-        return 2;
-    if (args.help) {
-        std::fputs(kSetUsage, stdout);
-        return 0;
-    }
-    if (args.positional.size() != 4) {
-        std::fputs(kSetUsage, stderr);
-        return 2;
-    }
-    const std::string& exePath = args.positional[0];
-    const std::string& dataPath = args.positional[3];
+    if (const int status = parseArguments(line, argc, argv, true, args); status >= 0)
+        return status;
+    const std::vector<std::string>& positional = line.positional();
+    if (positional.size() != 4)
+        return line.misuse("give the executable, the resource type and ID, and the file to store");
+    const std::string& exePath = positional[0];
+    const std::string& dataPath = positional[3];
     ResourceName type, id;
-    if (!parseTypeAndId(command, args.positional[1], args.positional[2], type, id))
+    if (!parseTypeAndId(command, positional[1], positional[2], type, id))
         return 2;
 
     std::vector<unsigned char> exe, data;
@@ -172,20 +152,17 @@ int runSetResourceCommand(int argc, char** argv)
 int runGetResourceCommand(int argc, char** argv)
 {
     const char* command = "get-resource";
+    CommandLine line(command, kGetUsage);
     Arguments args;
-    if (!parseArguments(command, argc, argv, false, args))
-        return 2;
-    if (args.help) {
-        std::fputs(kGetUsage, stdout);
-        return 0;
-    }
-    if (args.positional.size() != 3 && args.positional.size() != 4) {
-        std::fputs(kGetUsage, stderr);
-        return 2;
-    }
-    const std::string& exePath = args.positional[0];
+    if (const int status = parseArguments(line, argc, argv, false, args); status >= 0)
+        return status;
+    const std::vector<std::string>& positional = line.positional();
+    if (positional.size() != 3 && positional.size() != 4)
+        return line.misuse(
+            "give the executable, the resource type and ID, and at most one file to write");
+    const std::string& exePath = positional[0];
     ResourceName type, id;
-    if (!parseTypeAndId(command, args.positional[1], args.positional[2], type, id))
+    if (!parseTypeAndId(command, positional[1], positional[2], type, id))
         return 2;
 
     std::vector<unsigned char> exe;
@@ -199,9 +176,9 @@ int runGetResourceCommand(int argc, char** argv)
                      describe(type, id, args).c_str());
         return 1;
     }
-    if (args.positional.size() == 4) {
+    if (positional.size() == 4) {
         std::string error;
-        if (!writeFileAtomically(args.positional[3], entry->data, error)) {
+        if (!writeFileAtomically(positional[3], entry->data, error)) {
             std::fprintf(stderr, "zibel %s: %s\n", command, error.c_str());
             return 1;
         }

@@ -1,7 +1,8 @@
 // zibel: the authoring tool. Dispatches to one command.
 #include <cstdio>
-#include <cstring>
+#include <string>
 
+#include "authoring/command_line.h"
 #include "authoring/commands.h"
 
 namespace {
@@ -22,31 +23,59 @@ const Command kCommands[] = {
     {"check", runCheckCommand, "warn about accepted answers that judge surprisingly"},
 };
 
-void printUsage(std::FILE* out)
+const Command* findCommand(const std::string& name)
 {
-    std::fprintf(out, "usage: zibel COMMAND [ARGS...]\n\ncommands:\n");
     for (const Command& c : kCommands)
-        std::fprintf(out, "  %-13s %s\n", c.name, c.summary);
-    std::fprintf(out, "\n'zibel COMMAND --help' describes one command.\n");
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+std::string usageText()
+{
+    std::string text = "usage: zibel COMMAND [ARGS...]\n"
+                       "       zibel --version\n"
+                       "\n"
+                       "commands:\n";
+    char line[128];
+    for (const Command& c : kCommands) {
+        std::snprintf(line, sizeof line, "  %-13s %s\n", c.name, c.summary);
+        text += line;
+    }
+    return text + "\n"
+                  "'zibel COMMAND --help' describes one command. Every command takes the\n"
+                  "arguments after -- as they are, even those that begin with '-'.\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        printUsage(stderr);
-        return 2;
-    }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
-        std::strcmp(argv[1], "help") == 0) {
-        printUsage(stdout);
+    if (argc >= 2)
+        if (const Command* c = findCommand(argv[1]))
+            return c->run(argc - 2, argv + 2);
+
+    // No command first: the tool's own options.
+    const std::string usage = usageText();
+    CommandLine args("", usage.c_str());
+    bool version = false;
+    args.flag("--version", &version);
+    if (const int status = args.parse(argc - 1, argv + 1); status >= 0)
+        return status;
+    if (version && !args.positional().empty())
+        return args.misuse("--version takes no arguments");
+    if (version) {
+        std::printf("zibel %s\n", ZIBEL_VERSION);
         return 0;
     }
-    for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0)
-            return c.run(argc - 2, argv + 2);
-    std::fprintf(stderr, "zibel: unknown command '%s'\n\n", argv[1]);
-    printUsage(stderr);
-    return 2;
+    if (args.positional().empty())
+        return args.misuse("give a command");
+    const std::string& name = args.positional()[0];
+    if (name == "help") {
+        std::fputs(usage.c_str(), stdout);
+        return 0;
+    }
+    if (findCommand(name))
+        return args.misuse("the command comes first: zibel " + name + " ...");
+    return args.misuse("unknown command '" + name + "'");
 }

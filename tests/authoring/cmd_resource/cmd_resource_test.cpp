@@ -153,7 +153,7 @@ TEST_F(ResourceCommands, ErrorsNameTheProblemAndWriteNothing)
          runSetResourceCommand,
          {exe, "10", "1", data, "--force"},
          2,
-         "unknown option '--force'"},
+         "unknown option --force"},
         {"bad language",
          runSetResourceCommand,
          {exe, "10", "1", data, "--language", "fr"},
