@@ -1,52 +1,20 @@
 // `zibel judge` against the player's rule, through the real executable.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "authoring/cp1252.h"
 #include "judge/verdict.h"
 #include "tests/judge/verdict/verdict_rows.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-std::string quote(const std::string& text)
+// Runs zibel with the arguments, standard input from the given text.
+ProgramRun runZibel(const std::vector<std::string>& args, const std::string& input = "")
 {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs zibel with the arguments, standard input from the given text, and captures stdout.
-Outcome runZibel(const std::vector<std::string>& args, const std::string& input = "")
-{
-    const std::string inputFile = "judge_command_input.txt";
-    std::ofstream(inputFile, std::ios::binary) << input;
-    std::string command = quote(ZIBEL_EXE);
-    for (const std::string& a : args)
-        command += " " + quote(a);
-    command += " < " + inputFile + " 2>/dev/null";
-    Outcome run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, got);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return runProgram(ZIBEL_EXE, args, input);
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -67,7 +35,7 @@ TEST(JudgeCommand, AgreesWithThePlayersRuleOnEveryRow)
     std::string input;
     for (const VerdictRow& row : kVerdictRows)
         input += cp1252ToUtf8(row.accepted) + "\t" + cp1252ToUtf8(row.typed) + "\n";
-    const Outcome batch = runZibel({"judge", "--batch"}, input);
+    const ProgramRun batch = runZibel({"judge", "--batch"}, input);
     EXPECT_EQ(batch.status, 0);
     const std::vector<std::string> got = lines(batch.out);
     ASSERT_EQ(got.size(), std::size(kVerdictRows)) << batch.out;
@@ -78,7 +46,7 @@ TEST(JudgeCommand, AgreesWithThePlayersRuleOnEveryRow)
         EXPECT_EQ(got[i], want) << "batch line " << i + 1 << ": " << row.accepted << " / "
                                 << row.typed;
 
-        const Outcome single =
+        const ProgramRun single =
             runZibel({"judge", cp1252ToUtf8(row.accepted), cp1252ToUtf8(row.typed)});
         EXPECT_EQ(single.status, 0);
         EXPECT_EQ(single.out, want + "\n") << row.accepted << " / " << row.typed;
@@ -97,7 +65,7 @@ TEST(JudgeCommand, BatchKeepsOneLinePerInputAndMarksErrors)
                               "\xC2\x81"
                               "A\tA\n"                    // nor has the C1 control U+0081
                               "Ch\xC3\xA2teau\tchateau";  // the last line needs no newline
-    const Outcome run = runZibel({"judge", "--batch"}, input);
+    const ProgramRun run = runZibel({"judge", "--batch"}, input);
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> got = lines(run.out);
     ASSERT_EQ(got.size(), 6u) << run.out;
@@ -128,11 +96,11 @@ TEST(JudgeCommand, ArgumentsAndErrors)
         {{"judge"}, 2, ""},
     };
     for (const auto& row : rows) {
-        const Outcome run = runZibel(row.args);
+        const ProgramRun run = runZibel(row.args);
         EXPECT_EQ(run.status, row.status) << row.args.size() << " arguments";
         EXPECT_EQ(run.out, row.out);
     }
-    const Outcome help = runZibel({"judge", "--help"});
+    const ProgramRun help = runZibel({"judge", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: zibel judge", 0), 0u);
 }

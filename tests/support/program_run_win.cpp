@@ -1,0 +1,76 @@
+#include <windows.h>
+
+#include "tests/support/player_process_win.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+// One argument as the C runtime's command-line parser reads it back: in quotes, its quotes escaped
+// and the backslashes before a quote doubled.
+std::string quoted(const std::string& arg)
+{
+    std::string q = "\"";
+    std::size_t backslashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        q.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        q += c;
+    }
+    q.append(backslashes * 2, '\\');
+    return q + "\"";
+}
+
+// Shared every way: under Wine something of the previous run may still hold its files for a moment
+// after the program has ended, which would make the next run's files fail to open.
+HANDLE inheritableFile(const char* path, bool write)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    return CreateFileA(path, write ? GENERIC_WRITE : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                       write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+int runWithStreams(const std::string& program, const std::vector<std::string>& args,
+                   const char* input, const char* output, const char* error)
+{
+    const std::string path = windowsPath(program);
+    std::string commandLine = quoted(path);
+    for (const std::string& a : args)
+        commandLine += " " + quoted(a);
+
+    HANDLE in = inheritableFile(input, false);
+    HANDLE out = inheritableFile(output, true);
+    HANDLE err = inheritableFile(error, true);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process = {};
+    const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+                         err != INVALID_HANDLE_VALUE &&
+                         CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    for (HANDLE h : {in, out, err})
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    if (!started)
+        return -1;
+    int result = -1;
+    DWORD status = 0;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process.hProcess, &status))
+        result = static_cast<int>(status);
+    else
+        TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return result;
+}
