@@ -161,16 +161,23 @@ bool inflatePngScanlines(PngLoader* png)
     if (png->colorType == 3 && png->paletteCount == 0)
         return fail(png, PngErrorBadData);
 
-    if (uint64_t(png->width) * png->height > kPngMaxPixels)
-        return fail(png, PngErrorNoMemory);
-    // Within that cap the sum below stays under 2^29 bytes: no overflow, even in 32 bits.
+    // Every row of every pass, a filter byte and its bytes. A row takes less than 2^38 bytes (the
+    // width is below 2^31, a pixel at most 8 bytes), and each product is checked against the limit
+    // before it is formed, so nothing here overflows.
     unsigned bpp = pngBitsPerPixel(png->colorType, png->bitDepth);
     PngPass passes[7];
     int count = pngPasses(png->width, png->height, png->interlace == 1, passes);
     uint64_t total = 0;
-    for (int p = 0; p < count; ++p)
-        if (passes[p].width)
-            total += uint64_t(passes[p].height) * (1 + pngRowBytes(passes[p].width, bpp));
+    for (int p = 0; p < count; ++p) {
+        if (!passes[p].width)
+            continue;
+        uint64_t row = 1 + pngRowBytes(passes[p].width, bpp);
+        if (row > kPngMaxScanlineBytes / passes[p].height)
+            return fail(png, PngErrorNoMemory);
+        total += row * passes[p].height;
+        if (total > kPngMaxScanlineBytes)
+            return fail(png, PngErrorNoMemory);
+    }
     // Deflate turns one input bit into at most 258 / 2 bytes, so a run this short cannot fill the
     // buffer; refusing it here spares allocating for a header that lies about its size.
     if (total > (idatRunBytes(png, first) + 1) * 1032)

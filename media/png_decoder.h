@@ -12,10 +12,11 @@
 // A failing operation sets `error` and leaves the state as it was.
 enum class PngState : uint8_t { Empty, Loaded, Decoded };
 
-// Largest picture accepted, in pixels. Bigger headers are refused before anything is allocated,
-// so that a few bytes of file cannot ask for gigabytes (a 16-bit RGBA picture of this size already
-// needs 256 MB of scanlines).
-constexpr uint64_t kPngMaxPixels = uint64_t(1) << 25;
+// Largest scanline buffer accepted, in bytes (1 GiB). The DIB section filled from it takes as
+// much again or more, so a picture above it is refused with PngErrorNoMemory before anything is
+// allocated. Pictures are not limited by their pixel count: a header that promises more pixels
+// than its image data can fill is refused as damaged data, also before allocating.
+constexpr uint64_t kPngMaxScanlineBytes = uint64_t(1) << 30;
 
 struct PngLoader {
     uint32_t width = 0;

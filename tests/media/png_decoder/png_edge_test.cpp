@@ -228,8 +228,22 @@ TEST(PngEdges, DamagedOrHostilePictures)
          {{"IHDR", ihdrData(4000, 4000, 8, 0)}, {"IDAT", good}},
          "decode",
          0x2000},
-        {"over the pixel cap",
+        // Grey 8 rows of 32767 pixels take 2^15 bytes with their filter byte: 2^15 of them fill
+        // the 1 GiB limit exactly, and are refused only for want of data.
+        {"scanlines of exactly the byte limit",
+         {{"IHDR", ihdrData(32767, 32768, 8, 0)}, {"IDAT", good}},
+         "decode",
+         0x2000},
+        {"scanlines one row over the byte limit",
+         {{"IHDR", ihdrData(32767, 32769, 8, 0)}, {"IDAT", good}},
+         "decode",
+         0x1001},
+        {"largest header: 2^31 - 1 squared, 64-bit pixels",
          {{"IHDR", ihdrData(0x7FFFFFFF, 0x7FFFFFFF, 16, 6)}, {"IDAT", good}},
+         "decode",
+         0x1001},
+        {"largest header, interlaced",
+         {{"IHDR", ihdrData(0x7FFFFFFF, 0x7FFFFFFF, 16, 6, 1)}, {"IDAT", good}},
          "decode",
          0x1001},
     };
@@ -242,6 +256,27 @@ TEST(PngEdges, DamagedOrHostilePictures)
             EXPECT_EQ(r.bits, (std::vector<uint8_t>{5, 6, 0, 0}));
         }
     }
+}
+
+// Many pixels in few bytes: 8193 x 4096 at one bit each is 4 MB of scanlines, held in a file of
+// a few kilobytes. Only the first and the last pixel are white.
+TEST(PngEdges, ManyPixelsInASmallBufferDecode)
+{
+    const uint32_t width = 8193, height = 4096;
+    const size_t rowBytes = (width + 7) / 8;
+    std::vector<uint8_t> rows(height * (1 + rowBytes), 0);
+    rows[1] = 0x80;
+    rows[rows.size() - 1] = 0x80;
+    std::vector<uint8_t> file =
+        buildPng({{"IHDR", ihdrData(width, height, 1, 0)}, {"IDAT", zlibOf(rows)}, {"IEND", {}}});
+    ASSERT_LT(file.size(), 8000u);
+    DibResult r = decodeToDib(file);
+    ASSERT_EQ(r.stage, "") << std::hex << r.error;
+    ASSERT_EQ(r.format.stride, 1028u);
+    std::vector<uint8_t> want(size_t(r.format.stride) * height, 0);
+    want[0] = 0x80;
+    want[want.size() - r.format.stride + rowBytes - 1] = 0x80;
+    EXPECT_EQ(r.bits, want);
 }
 
 TEST(PngEdges, EveryTruncationFailsUntilTheImageDataIsComplete)
