@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/board_ids.h"
+#include "judge/hint_effects.h"
 #include "judge/score_counter_win.h"
 #include "judge/verdict.h"
 #include "media/picture_loader_win.h"
@@ -106,28 +107,26 @@ void judgeAnswer(QuizState* state, HWND board, int fieldId)
     SetDlgItemTextA(board, statusId, verdictText(verdict));
 
     const bool right = verdict == Verdict::Right;
-    if (!right) {
-        if (state->hintMode != 5 && state->hintMode != 7)
-            showHintLabel(board, question, SW_HIDE);
+    const HintEffects effects =
+        hintEffectsOfChange(state->hintMode, right,
+                            right && questionComplete(state, board, node, question));
+    if (effects.hideHint)
+        showHintLabel(board, question, SW_HIDE);
+    if (effects.clearAllShown)
         state->allHintsShown = 0;
-    } else if (questionComplete(state, board, node, question)) {
+    if (effects.markSolved)
         node->solved = 1;  // never set back, even if an answer is later made wrong
-        switch (state->hintMode) {
-        case 1: revealAnswerPicture(state, board, question); break;
-        case 2: showHintLabel(board, question, SW_SHOW); break;
-        case 3:
-            showHintLabel(board, question, SW_SHOW);
-            revealAnswerPicture(state, board, question);
-            break;
-        case 7:
-            if (HWND label = GetDlgItem(board, kHintLabelBase + question))
-                SetWindowTextA(label, node->hint);
-            break;
-        default: break;
-        }
+    if (effects.showHint)
+        showHintLabel(board, question, SW_SHOW);
+    if (effects.revealPicture)
+        revealAnswerPicture(state, board, question);
+    if (effects.showHintText) {
+        if (HWND label = GetDlgItem(board, kHintLabelBase + question))
+            SetWindowTextA(label, node->hint);
     }
 
-    if (state->hintMode == 4 && state->allHintsShown == 0 && everyStatusRight(state, board)) {
+    if (showsEveryHintWhenAllRight(state->hintMode) && state->allHintsShown == 0 &&
+        everyStatusRight(state, board)) {
         state->allHintsShown = 1;
         for (int q = 1; q <= state->questionCount; ++q)
             showHintLabel(board, q, SW_SHOW);
