@@ -111,11 +111,6 @@ void scrollFieldIntoView(HWND field)
     GetWindowRect(field, &fieldRect);
     POINT topLeft = {fieldRect.left, fieldRect.top};
     ScreenToClient(board, &topLeft);
-    const int px = topLeft.x + sx + 18;  // content coordinates
-    const int py = topLeft.y + sy;
-    if (sx <= px + 130 && px + 130 <= sx + boardWidth - 15 && sy <= py &&
-        py <= sy + boardHeight - 15)
-        return;
 
     int rowHeight = 0;
     if (quizState != nullptr && quizState->kind == kKindPicture) {
@@ -123,7 +118,11 @@ void scrollFieldIntoView(HWND field)
         if (row >= 0 && row < kMaxGridRows)
             rowHeight = quizState->rowHeights[row];
     }
-    scrollBoardTo(board, px - 130, py - rowHeight - 15);
+    const std::optional<ScrollPoint> target =
+        fieldScrollTarget(ScrollPoint{topLeft.x + sx, topLeft.y + sy}, ScrollPoint{sx, sy},
+                          boardWidth, boardHeight, rowHeight);
+    if (target)
+        scrollBoardTo(board, target->x, target->y);
 }
 
 void fillUnsolvedFields(HWND field)

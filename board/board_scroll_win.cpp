@@ -1,7 +1,5 @@
 #include "board/board_scroll_win.h"
 
-#include <algorithm>
-
 namespace {
 
 // Moves the board's client area and all its controls by the change of the bars' positions. The
@@ -29,36 +27,21 @@ void scrollContent(HWND board, int oldX, int oldY)
     }
 }
 
-void setBar(HWND board, int bar, int contentSize, int visible)
+static_assert(kScrollLineUp == SB_LINEUP && kScrollLineDown == SB_LINEDOWN &&
+              kScrollPageUp == SB_PAGEUP && kScrollPageDown == SB_PAGEDOWN &&
+              kScrollThumbPosition == SB_THUMBPOSITION && kScrollThumbTrack == SB_THUMBTRACK &&
+              kScrollTop == SB_TOP && kScrollBottom == SB_BOTTOM);
+
+// Sets one bar's range and page; the bar shows disabled, not hidden, when the content fits.
+void setBar(HWND board, int bar, const ScrollRange& range)
 {
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
     info.nMin = 0;
-    info.nMax = contentSize - 2;
-    info.nPage = static_cast<UINT>(std::max(visible - 1, 0));
+    info.nMax = range.maximum;
+    info.nPage = static_cast<UINT>(range.page);
     SetScrollInfo(board, bar, &info, TRUE);
-}
-
-int newPosition(int bar, int request, const SCROLLINFO& info)
-{
-    const int p = info.nPos;
-    const int page = static_cast<int>(info.nPage);
-    const bool vertical = bar == SB_VERT;
-    const int line = vertical ? 310 : 1;
-    switch (request) {
-    case SB_LINEUP: return p - line;
-    case SB_LINEDOWN: return p + line;
-    case SB_PAGEUP: return p - page;
-    case SB_PAGEDOWN: return p + page;
-    case SB_THUMBPOSITION: return p;
-    case SB_THUMBTRACK: return info.nTrackPos;
-    case SB_TOP: return vertical ? 0 : p;
-    case SB_BOTTOM: return vertical ? info.nMax : p;
-    case kScrollWheelDown: return vertical ? p + 50 : p;
-    case kScrollWheelUp: return vertical ? p - 50 : p;
-    default: return p;
-    }
 }
 
 }  // namespace
@@ -67,18 +50,15 @@ void updateScrollRanges(QuizState* state, HWND board)
 {
     RECT client;
     GetClientRect(board, &client);
-    int visibleWidth = client.right - client.left;
-    int visibleHeight = client.bottom - client.top;
-    if (state->contentWidth <= visibleWidth) {
+    // Both positions go back to 0 where the content fits before either bar is set up.
+    const ScrollRange horizontal = scrollRangeFor(state->contentWidth, client.right - client.left);
+    const ScrollRange vertical = scrollRangeFor(state->contentHeight, client.bottom - client.top);
+    if (horizontal.resetPosition)
         SetScrollPos(board, SB_HORZ, 0, FALSE);
-        visibleWidth = state->contentWidth;
-    }
-    if (state->contentHeight <= visibleHeight) {
+    if (vertical.resetPosition)
         SetScrollPos(board, SB_VERT, 0, FALSE);
-        visibleHeight = state->contentHeight;
-    }
-    setBar(board, SB_HORZ, state->contentWidth, visibleWidth);
-    setBar(board, SB_VERT, state->contentHeight, visibleHeight);
+    setBar(board, SB_HORZ, horizontal);
+    setBar(board, SB_VERT, vertical);
 }
 
 void handleScrollRequest(HWND board, int bar, int request)
@@ -89,19 +69,17 @@ void handleScrollRequest(HWND board, int bar, int request)
     GetScrollInfo(board, bar, &info);
     const int oldX = GetScrollPos(board, SB_HORZ);
     const int oldY = GetScrollPos(board, SB_VERT);
-    int wanted = newPosition(bar, request, info);
-    wanted = std::max(info.nMin, std::min(wanted, info.nMax));
-    SetScrollPos(board, bar, wanted, TRUE);
+    const ScrollBarState state = {info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos,
+                                  info.nTrackPos};
+    const ScrollAxis axis = bar == SB_VERT ? ScrollAxis::Vertical : ScrollAxis::Horizontal;
+    SetScrollPos(board, bar, scrollRequestTarget(axis, request, state), TRUE);
     scrollContent(board, oldX, oldY);
 }
 
 void postWheelScroll(HWND board, WPARAM wParam)
 {
-    const unsigned distance = HIWORD(wParam);
-    if (distance == 120)
-        PostMessageA(board, WM_VSCROLL, kScrollWheelUp, 0);
-    else if (distance == 65416)
-        PostMessageA(board, WM_VSCROLL, kScrollWheelDown, 0);
+    if (const std::optional<ScrollRequest> request = wheelScrollRequest(HIWORD(wParam)))
+        PostMessageA(board, WM_VSCROLL, *request, 0);
 }
 
 void handleBoardResize(QuizState* state, HWND board)

@@ -1,10 +1,7 @@
 #pragma once
 #include <windows.h>
+#include "board/board_scroll.h"
 #include "content/quiz_state.h"
-
-// The board's private scroll requests, posted for the mouse wheel.
-constexpr int kScrollWheelDown = 500;  // 50 pixels down
-constexpr int kScrollWheelUp = 501;    // 50 pixels up
 
 // Sets both scroll bars from the content size and the board's client size: range 0 to content - 2,
 // page visible - 1, shown disabled when the content fits (whose position then returns to 0).
