@@ -2,6 +2,7 @@
 
 #include "board/board_scroll_win.h"
 #include "board/grid_cells_win.h"
+#include "board/label_colour.h"
 #include "board/text_rows_win.h"
 #include "content/gdi_colours.h"
 #include "judge/status_colour.h"
@@ -11,13 +12,6 @@ namespace {
 bool inRange(int id, int first, int last)
 {
     return id >= first && id <= last;
-}
-
-// Number, slot and hint labels sit on the accent colour, so their text is black on a light accent
-// and white on a dark one.
-COLORREF labelTextColour(const QuizState* state)
-{
-    return state->accentRed > 69 || state->accentGreen > 69 ? RGB(0, 0, 0) : RGB(255, 255, 255);
 }
 
 // Colours a static of the board; 0 leaves it to the system's default colours.
