@@ -29,7 +29,31 @@ Place bitmapSize(HBITMAP bitmap)
     return {0, 0, info.bmWidth, info.bmHeight};
 }
 
+// Every call of the picture loader, with the number of picture statics the board had then.
+struct PictureLoad {
+    int id;
+    int statics;
+    bool operator==(const PictureLoad& o) const { return id == o.id && statics == o.statics; }
+};
+std::ostream& operator<<(std::ostream& out, const PictureLoad& p)
+{
+    return out << p.id << " with " << p.statics << " statics";
+}
+std::vector<PictureLoad> pictureLoads;
+
 }  // namespace
+
+extern "C" HBITMAP __real__Z11loadPictureP11HINSTANCE__iii(HINSTANCE, int, int, int);
+extern "C" HBITMAP __wrap__Z11loadPictureP11HINSTANCE__iii(HINSTANCE module, int id, int width,
+                                                           int height)
+{
+    int statics = 0;
+    HWND board = quizState != nullptr ? quizState->boardWindow : nullptr;
+    for (int j = 1; board != nullptr && j <= kMaxQuestions; ++j)
+        statics += GetDlgItem(board, 9900 + j) != nullptr;
+    pictureLoads.push_back({id, statics});
+    return __real__Z11loadPictureP11HINSTANCE__iii(module, id, width, height);
+}
 
 TEST(GridCells, FourWidePicturesInTwoRows)
 {
@@ -301,4 +325,31 @@ TEST(GridCells, NeverMoreThanNinetySixCells)
         // Rows 4 to 31 have no pictures: 0 high, with a 140-pixel answer band each.
         EXPECT_EQ(host.state.contentHeight, 5 + 2 * (195 + 150) + (260 + 150) + 28 * 150 + 150);
     }
+}
+
+// A row's three pictures are loaded before its first picture static exists, and nothing is
+// loaded again afterwards: not by scrolling, resizing, hiding or a changed verdict.
+TEST(GridCells, EachPictureIsLoadedOnceAtTheFirstCellOfItsRow)
+{
+    ScratchDirectory scratch;
+    writeFileBytes(scratch.file(progressNameOfThisProgram().c_str()), "reponse 1\r\n");
+    GridHost host({kKindPicture, 1, 1, 7});
+    pictureLoads.clear();
+    host.open(600, 300);
+    const std::vector<PictureLoad> want = {
+        {401, 0}, {402, 0}, {403, 0}, {10401, 1},  // the answer picture of the restored answer
+        {404, 3}, {405, 3}, {406, 3}, {407, 6},   {408, 6}, {409, 6},
+    };
+    EXPECT_EQ(pictureLoads, want);
+
+    pictureLoads.clear();
+    SendMessageA(host.board, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageA(host.board, WM_HSCROLL, SB_PAGEDOWN, 0);
+    host.resize(900, 600);
+    SendMessageA(host.board, WM_VSCROLL, SB_TOP, 0);
+    host.clickHideBox();
+    host.clickHideBox();
+    host.answer(2, "faux");
+    pumpMessages();
+    EXPECT_TRUE(pictureLoads.empty());
 }
