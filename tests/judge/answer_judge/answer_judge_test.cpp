@@ -194,35 +194,6 @@ TEST(ScoreCounter, TwoSlotQuestionsCountWhenBothLabelsAreRight)
     EXPECT_EQ(questionAt(&board.state(), 1)->solved, 1);
 }
 
-TEST(AnswerJudge, HintLabelsByHintMode)
-{
-    struct {
-        int mode;
-        bool shownOnSolve;
-        bool hiddenOnWrong;
-        const char* textAfterSolve;
-    } rows[] = {
-        {0, false, true, "2 mots"},  {1, false, true, "2 mots"}, {2, true, true, "2 mots"},
-        {3, true, true, "2 mots"},   {6, false, true, "2 mots"}, {5, false, false, "2 mots"},
-        {7, false, false, "indice"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.mode);
-        Board board(1, row.mode, tenQuestions());
-        // Modes 5 and 7 show their labels from the start; the judge must never hide them.
-        ShowWindow(GetDlgItem(board.window(), 8001), row.hiddenOnWrong ? SW_HIDE : SW_SHOW);
-        board.type(1, "PARIS");
-        EXPECT_EQ(board.hintShown(1), row.shownOnSolve || !row.hiddenOnWrong);
-        EXPECT_EQ(board.hintText(1), row.textAfterSolve);
-        EXPECT_FALSE(board.hintShown(2)) << "other questions' labels are untouched";
-        board.type(1, "PARI");
-        EXPECT_EQ(board.hintShown(1), !row.hiddenOnWrong);
-        EXPECT_EQ(board.hintText(1), row.textAfterSolve) << "the hint text is not switched back";
-        board.type(1, "PARIS");
-        EXPECT_EQ(board.hintShown(1), row.shownOnSolve || !row.hiddenOnWrong);
-    }
-}
-
 TEST(AnswerJudge, ModeFourShowsEveryHintWhenEveryLabelIsRight)
 {
     Board board(2, 4, {{"ROMEO", "JULIETTE", ""}, {"TRISTAN", "ISEUT", ""}});

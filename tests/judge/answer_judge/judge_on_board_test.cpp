@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/header_panel_win.h"
-#include "tests/board/support/board_host_win.h"
+#include "tests/board/support/grid_host_win.h"
 
 namespace {
 
@@ -84,4 +84,48 @@ TEST(JudgeOnBoard, RestoredAnswersShowTheirVerdictsAndCountAtOnce)
     if (const char* shot = std::getenv("ZIBEL_JUDGE_PAUSE"))
         Sleep(static_cast<DWORD>(std::atoi(shot)));
     DestroyWindow(header);
+}
+
+// The judge drives the hint labels that the real grid made: none in modes 0 and 1, hints that
+// start hidden in modes 2, 3 and 6, word counts shown from the start in modes 5 and 7.
+TEST(JudgeOnBoard, HintLabelsByHintMode)
+{
+    struct {
+        int mode;
+        bool shownAtStart, shownWhenSolved, shownWhenWrong;
+        const char* textAtStart;
+        const char* textWhenSolved;
+    } rows[] = {
+        {0, false, false, false, nullptr, nullptr},
+        {1, false, false, false, nullptr, nullptr},
+        {2, false, true, false, "indice 1", "indice 1"},
+        {3, false, true, false, "indice 1", "indice 1"},
+        {6, false, false, false, "indice 1", "indice 1"},
+        {5, true, true, true, "en 2 mots", "en 2 mots"},
+        {7, true, true, true, "en 2 mots", "indice 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        ScratchDirectory scratch;
+        GridHost host({kKindPicture, 1, row.mode, 2});
+        host.open();
+        HWND label = GetDlgItem(host.board, 8001);
+        ASSERT_EQ(label != nullptr, row.textAtStart != nullptr);
+        if (label != nullptr) {
+            EXPECT_EQ(shows(label), row.shownAtStart);
+            EXPECT_EQ(windowText(label), row.textAtStart);
+        }
+        host.answer(1, "reponse 1");
+        EXPECT_EQ(host.status(1), "BRAVO");
+        if (label == nullptr)
+            continue;
+        EXPECT_EQ(shows(label), row.shownWhenSolved);
+        EXPECT_EQ(windowText(label), row.textWhenSolved);
+        EXPECT_EQ(host.visible(8002), row.shownAtStart) << "other questions' labels are untouched";
+        host.answer(1, "reponse");
+        EXPECT_EQ(shows(label), row.shownWhenWrong);
+        EXPECT_EQ(windowText(label), row.textWhenSolved) << "the hint text is not switched back";
+        host.answer(1, "reponse 1");
+        EXPECT_EQ(shows(label), row.shownWhenSolved);
+    }
 }
