@@ -18,6 +18,8 @@
 #include "authoring/quiz_source.h"
 #include "authoring/quiz_verify.h"
 #include "authoring/tool_path.h"
+#include "board/grid_geometry.h"
+#include "media/picture_fit.h"
 #include "zibel_settings.h"
 
 namespace {
@@ -37,11 +39,36 @@ const char kUsage[] =
     "\n"
     "The source format is described in docs/quiz-format.md.\n";
 
+// Quizzes are sent by mail or through file-sharing services, which commonly take up to 20 MB.
+constexpr std::size_t kLargeQuizBytes = 20 * 1000 * 1000;
+
 // Where a media file named in the source is. The source names it in UTF-8; the file functions
 // take the system's narrow form (the ANSI code page on Windows).
 std::string mediaPath(const QuizSource& quiz, const MediaRef& ref)
 {
     return (std::filesystem::path(quiz.folder) / std::filesystem::u8path(ref.path)).string();
+}
+
+// The player fits every picture into a box of at most 260 x 260. A picture at least twice as wide
+// or as high as it is shown only makes the quiz larger.
+void warnWhenOversized(const PictureCheck& check, std::size_t fileSize, const std::string& path,
+                       const QuizSource& quiz, const MediaRef& ref, int question, const char* field,
+                       Diagnostics& d)
+{
+    if (check.width == 0 || check.height == 0)
+        return;
+    const FittedSize shown =
+        fitIntoBox(static_cast<int>(check.width), static_cast<int>(check.height), kPictureBoxSide,
+                   kPictureBoxSide);
+    if (check.width < 2u * static_cast<unsigned>(shown.width) &&
+        check.height < 2u * static_cast<unsigned>(shown.height))
+        return;
+    d.warning(quiz.file, ref.line,
+              fieldPrefix(question, field) + path + " is " + std::to_string(check.width) + " x " +
+                  std::to_string(check.height) + " pixels (" + std::to_string(fileSize) +
+                  " bytes), but the player shows it at most " + std::to_string(shown.width) +
+                  " x " + std::to_string(shown.height) +
+                  "; scaled down to that size it would make the quiz smaller");
 }
 
 // Reads one media file named by the source; a missing, empty or unshowable file is an error on
@@ -62,9 +89,12 @@ void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const 
         return;
     }
     if (isPicture) {
-        const std::string problem = checkPicture(bytes).problem;
-        if (!problem.empty())
-            d.error(quiz.file, ref.line, fieldPrefix(question, field) + path + " is " + problem);
+        const PictureCheck check = checkPicture(bytes);
+        if (!check.problem.empty())
+            d.error(quiz.file, ref.line,
+                    fieldPrefix(question, field) + path + " is " + check.problem);
+        else
+            warnWhenOversized(check, bytes.size(), path, quiz, ref, question, field, d);
     } else {
         const std::string problem = clipProblem(bytes);
         if (!problem.empty())
@@ -199,6 +229,12 @@ int runBuildCommand(int argc, char** argv)
                     "the written quiz does not read back as built (" + why +
                         "); nothing was written");
     }
+
+    if (!d.hasErrors() && exe.size() > kLargeQuizBytes)
+        d.warning(output, 0,
+                  "the quiz is " + std::to_string(exe.size() / 1000000) +
+                      " MB, more than the 20 MB that mail and file-sharing services commonly "
+                      "take; smaller pictures or clips make it smaller");
 
     if (!d.hasErrors()) {
         std::string why;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "media/picture_bytes.h"
+#include "media/picture_fit.h"
 #include "media/png_loader_win.h"
 
 HBITMAP loadPicture(HINSTANCE module, int id, int boxWidth, int boxHeight)
@@ -82,9 +83,8 @@ HBITMAP fitPicture(HBITMAP bitmap, int boxWidth, int boxHeight)
     }
     int width = info.bmWidth;
     int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-    double scaleX = double(boxWidth) / width, scaleY = double(boxHeight) / height;
-    double scale = scaleX < scaleY ? scaleX : scaleY;
-    int fittedWidth = int(width * scale), fittedHeight = int(height * scale);
+    const FittedSize fittedSize = fitIntoBox(width, height, boxWidth, boxHeight);
+    int fittedWidth = fittedSize.width, fittedHeight = fittedSize.height;
 
     HDC screen = GetDC(nullptr);
     HDC source = CreateCompatibleDC(screen);

@@ -359,6 +359,37 @@ TEST_F(QuizBuild, ClipsAreStoredUnchangedAndExtractedUnderTheirFormat)
     EXPECT_EQ(read("back/clip-01.wav"), wav);
 }
 
+// The player shows a picture at most 260 x 260, and quizzes travel by mail: both are worth a
+// warning when far exceeded, while the build still succeeds.
+TEST_F(QuizBuild, WarnsAboutOversizedPicturesAndLargeQuizzes)
+{
+    write("big.bmp", picture_files::bmpFile(1000, 600));
+    write("fair.bmp", picture_files::bmpFile(500, 300));
+    write("quiz.toml", kHeader + std::string("kind = \"picture\"\n") +
+                           oneQuestion("answer = \"x\"\npicture = \"big.bmp\"\n") +
+                           oneQuestion("answer = \"y\"\npicture = \"fair.bmp\"\n"));
+    CommandRun run = build("quiz.toml");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(":7: warning: question 1, picture: " + file("big.bmp") +
+                           " is 1000 x 600 pixels (1800054 bytes), but the player shows it at "
+                           "most 260 x 156"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("question 2"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("MB"), std::string::npos) << run.err;
+
+    std::vector<unsigned char> clip = bytesOf(std::string("RIFF\x10\0\0\0WAVEfmt ", 16));
+    clip.resize(21 * 1000 * 1000);
+    write("long.wav", clip);
+    write("quiz.toml", kHeader + std::string("kind = \"audio\"\n") +
+                           oneQuestion("answer = \"x\"\nclip = \"long.wav\"\n"));
+    run = build("quiz.toml");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(file("out.exe") + ": warning: the quiz is 21 MB, more than the 20 MB"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(QuizBuild, PlainAndEncipheredPackages)
 {
     write("quiz.toml", kHeader + questions(3));
