@@ -72,6 +72,38 @@ void place(HWND dialog, int id, int x, int y, int width, int height, bool redraw
         InvalidateRect(control, nullptr, FALSE);
 }
 
+// The part of the title label that the explanation label covers, in the title's client
+// coordinates: the title (y 3 to 20) runs into the explanation's first rows (from y 19), where the
+// accents of capitals sit.
+RECT titleUnderExplanation(HWND dialog, HWND title)
+{
+    RECT overlap = {};
+    HWND explanation = GetDlgItem(dialog, kExplanationLabelId);
+    if (explanation == nullptr)
+        return overlap;
+    RECT own, other;
+    GetWindowRect(title, &own);
+    GetWindowRect(explanation, &other);
+    if (IntersectRect(&overlap, &own, &other))
+        MapWindowPoints(HWND_DESKTOP, title, reinterpret_cast<POINT*>(&overlap), 2);
+    return overlap;
+}
+
+// The title fills its background only where the explanation is not, and draws its text without a
+// background, so that it never erases the explanation's pixels; its descenders ink over them.
+INT_PTR colourTitle(HWND dialog, HWND title, HDC dc, HBRUSH brush)
+{
+    RECT client;
+    GetClientRect(title, &client);
+    const RECT overlap = titleUnderExplanation(dialog, title);
+    const int saved = SaveDC(dc);
+    ExcludeClipRect(dc, overlap.left, overlap.top, overlap.right, overlap.bottom);
+    FillRect(dc, &client, brush);
+    RestoreDC(dc, saved);
+    SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+}
+
 // The title and explanation stretch with the panel; the right-hand group keeps to the right edge.
 void layout(HWND dialog, int width)
 {
@@ -83,6 +115,13 @@ void layout(HWND dialog, int width)
     place(dialog, kExplanationLabelId, 110, 19, width - 324, 28, true);
     place(dialog, kRuleLineIds[2], width - 145, 0, 1, 50, true);
     place(dialog, kHideBoxId, width - 204, 0, 85, 18, true);
+    // The explanation's repaint fills over the title's lowest rows; the title, painted after it
+    // (it lies below it), draws its descenders there again.
+    HWND title = GetDlgItem(dialog, kTitleLabelId);
+    if (title != nullptr) {
+        const RECT overlap = titleUnderExplanation(dialog, title);
+        InvalidateRect(title, &overlap, FALSE);
+    }
 }
 
 }  // namespace
@@ -136,6 +175,8 @@ INT_PTR CALLBACK headerPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         HDC dc = reinterpret_cast<HDC>(wParam);
         if (own == nullptr || id < 20 || id > 33)
             return 0;
+        if (id == kTitleLabelId)
+            return colourTitle(dialog, reinterpret_cast<HWND>(lParam), dc, own->panelBrush);
         if (id == kLinkLabelId)
             SetTextColor(dc, RGB(50, 50, 255));
         SetBkMode(dc, TRANSPARENT);

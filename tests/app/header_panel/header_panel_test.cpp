@@ -63,6 +63,54 @@ HFONT fontOf(HWND control)
     return reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
 }
 
+// Paints the host and everything in it now, on top of every other window, so that the screen
+// holds the panel's own pixels.
+void paintNow()
+{
+    HWND host = sharedHostWindow();
+    SetWindowPos(host, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(host, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    pumpMessages();
+}
+
+// The rows where the title label and the explanation label overlap, in the panel's coordinates.
+RECT titleOverExplanation(const Panel& panel)
+{
+    RECT title = childRect(panel.item(kTitleLabelId));
+    RECT explanation = childRect(panel.item(kExplanationLabelId));
+    RECT overlap = {};
+    IntersectRect(&overlap, &title, &explanation);
+    return overlap;
+}
+
+// How many pixels of `area` (panel coordinates) differ between the screen and what `control`
+// paints by itself on the panel's colour.
+int pixelsNotOwnedBy(const Panel& panel, HWND control, const RECT& area)
+{
+    const RECT place = childRect(control);
+    HDC screen = GetDC(panel.panel);
+    HDC alone = CreateCompatibleDC(screen);
+    HBITMAP bitmap =
+        CreateCompatibleBitmap(screen, place.right - place.left, place.bottom - place.top);
+    HGDIOBJ old = SelectObject(alone, bitmap);
+    HBRUSH panelColour = CreateSolidBrush(RGB(128, 128, 255));
+    RECT all = {0, 0, place.right - place.left, place.bottom - place.top};
+    FillRect(alone, &all, panelColour);
+    DeleteObject(panelColour);
+    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(alone), PRF_CLIENT);
+    int differing = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (GetPixel(screen, x, y) != GetPixel(alone, x - place.left, y - place.top))
+                ++differing;
+    SelectObject(alone, old);
+    DeleteObject(bitmap);
+    DeleteDC(alone);
+    ReleaseDC(panel.panel, screen);
+    return differing;
+}
+
 }  // namespace
 
 TEST(HeaderPanel, ControlsAtTheirCreationPlaces)
@@ -254,4 +302,37 @@ TEST(HeaderPanel, DoubleClickOnTheLinkOpensItOnce)
         Sleep(100);
     Sleep(1500);  // time for a second opening to show, if there were one
     EXPECT_EQ(readFileBytes(log), "opened\r\n");
+}
+
+TEST(HeaderPanel, TitleLeavesTheExplanationsTopRowsAlone)
+{
+    // The title (y 3 to 20) overlaps the explanation's first rows (from y 19), where the accent of
+    // a capital sits. This title has no descenders, so only the explanation inks those rows.
+    Panel panel(kKindText);
+    SetWindowTextA(panel.item(kExplanationLabelId), "\xC9\xC9\xC9 \xC9crivez la r\xE9ponse.");
+    const RECT overlap = titleOverExplanation(panel);
+    ASSERT_FALSE(IsRectEmpty(&overlap));
+    for (int width : {919, 700}) {
+        panel.resizeClient(width);
+        paintNow();
+        EXPECT_EQ(pixelsNotOwnedBy(panel, panel.item(kExplanationLabelId), overlap), 0)
+            << "panel width " << width;
+    }
+}
+
+TEST(HeaderPanel, TitleKeepsItsDescendersOverTheExplanation)
+{
+    // The other way round: the explanation, repainted at every resize, must not leave the title's
+    // descenders cut.
+    Panel panel(kKindText);
+    SetWindowTextA(panel.item(kTitleLabelId), "pppp jjjj gggg");
+    SetWindowTextA(panel.item(kExplanationLabelId), "");
+    const RECT overlap = titleOverExplanation(panel);
+    panel.resizeClient(919);
+    paintNow();
+    for (int width : {700, 919}) {
+        panel.resizeClient(width);  // the panel repaints through its message loop, as it runs
+        EXPECT_EQ(pixelsNotOwnedBy(panel, panel.item(kTitleLabelId), overlap), 0)
+            << "panel width " << width;
+    }
 }
