@@ -8,7 +8,9 @@
 namespace {
 
 // Moves a control vertically by delta, keeping its size and z-order. A missing control (no hint
-// label in hint modes 0 and 1) is skipped.
+// label in hint modes 0 and 1) is skipped. The control is painted afresh at its new place rather
+// than given the pixels of its old one: those may not have been painted yet, or may already hold
+// another control moved there earlier in the same pass.
 void moveControl(HWND board, int id, int delta)
 {
     HWND control = GetDlgItem(board, id);
@@ -19,7 +21,7 @@ void moveControl(HWND board, int id, int delta)
     POINT corner = {rect.left, rect.top + delta};
     ScreenToClient(board, &corner);
     SetWindowPos(control, nullptr, corner.x, corner.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 void showControl(HWND board, int id, int command)
