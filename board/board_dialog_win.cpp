@@ -6,6 +6,7 @@
 #include "board/text_rows_win.h"
 #include "content/gdi_colours.h"
 #include "judge/status_colour.h"
+#include "media/media_cells_win.h"
 
 namespace {
 
@@ -133,9 +134,7 @@ INT_PTR CALLBACK boardDialogProc(HWND board, UINT message, WPARAM wParam, LPARAM
         postWheelScroll(board, wParam);
         SetWindowLongPtrA(board, DWLP_MSGRESULT, 0);
         return TRUE;
-    case WM_COMMAND:
-        // Play and stop buttons of audio and video cells come with the media cells.
-        return 0;
+    case WM_COMMAND: handleMediaCommand(state, wParam); return 0;
     case WM_CTLCOLORDLG:
         return state != nullptr ? reinterpret_cast<INT_PTR>(state->accentBrush) : 0;
     case WM_CTLCOLORSTATIC: {
@@ -149,7 +148,14 @@ INT_PTR CALLBACK boardDialogProc(HWND board, UINT message, WPARAM wParam, LPARAM
     case WM_ERASEBKGND:
     case WM_NCPAINT: return DefWindowProcA(board, message, wParam, lParam);
     case WM_DESTROY:
-    case WM_CLOSE: releaseBoard(board); return 0;
+        releaseBoard(board);
+        closeMediaCells();
+        releaseCellPlayers();
+        return 0;
+    case WM_CLOSE:
+        releaseBoard(board);
+        closeMediaCells();
+        return 0;
     case WM_NCDESTROY: {
         BoardWindowState* own = boardWindowState(board);
         SetWindowLongPtrA(board, DWLP_USER, 0);

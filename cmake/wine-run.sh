@@ -7,6 +7,7 @@
 # - Its windows are unmanaged (X11 Driver "Managed"=N): no window manager is expected.
 # - Wine's own fonts (fonts-wine) are linked into its Fonts folder, as Windows has them.
 # - WINEDEBUG=-all unless the caller sets it.
+# - Without a sound card, sound goes to a silent device.
 # - When DISPLAY is unset, an Xvfb is started on a free display for this run only and stopped by
 #   its PID afterwards, after the prefix's wineserver has gone.
 # The program's exit code is passed on.
@@ -19,6 +20,12 @@ case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
   *UTF-8* | *utf8* | *UTF8* | *utf-8*) ;;
   *) export LC_ALL=C.UTF-8 ;;
 esac
+
+# Without a sound card, clips play into ALSA's null device (cmake/silent-alsa.conf): Wine's media
+# player then plays them as it would with a card, instead of failing to render them.
+if [ -z "${ALSA_CONFIG_PATH:-}" ] && ! grep -qs '^ *[0-9]' /proc/asound/cards; then
+  export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$(cd "$(dirname "$0")" && pwd)/silent-alsa.conf"
+fi
 
 export WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"

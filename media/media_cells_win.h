@@ -1,0 +1,38 @@
+// The audio and video cells: one embedded media player per cell, and the play and stop buttons.
+// Only one clip plays at a time; it is written to a file that the player opens, and that file is
+// deleted on the next play, on stop and when the board closes.
+#pragma once
+
+#include <windows.h>
+
+// Creates the player of cell j inside its host static (picture static 9900 + j), which must exist.
+// On failure it tells the user and returns false: the board then ends its construction.
+bool createCellPlayer(HWND board, int j);
+
+// The board's commands for the audio and video kinds: a click on play button 6000 + j plays cell
+// j, one on any stop button 7001..7096 stops the current cell. Anything else does nothing.
+void handleMediaCommand(const struct QuizState* state, WPARAM wParam);
+
+// Stops every player, deletes the previous clip file, writes cell j's clip and plays it.
+void playClip(int j);
+
+// Stops the cell whose clip was started last and deletes its file; nothing before any play.
+void stopClip();
+
+// The board's closing: stops every player, so that none still holds the clip file, and deletes the
+// clip file written last.
+void closeMediaCells();
+
+// Releases every cell's player; the board calls it as its windows go.
+void releaseCellPlayers();
+
+// Writes clip resource id to its clip file and makes it the current one. mediaType 1 is audio, 2
+// video (for the messages). false when there is no such resource or it cannot be loaded or written.
+bool extractClip(int id, int mediaType);
+
+// The name of the clip file written last; empty before the first play.
+const char* currentClipFile();
+
+// The cell whose clip was started last (0 before the first play), and cell j's player, or null.
+int currentCell();
+struct IWMPPlayer* cellPlayer(int j);

@@ -1,0 +1,184 @@
+// The media cells on a real board under Wine: one player per cell, clip files written and deleted
+// as play and stop are clicked, and Wine's player really playing them (into a silent sound device
+// when the machine has no sound card). Wine 8's player does not report its playState, so playing
+// is seen through the playback position, which moves only while a clip plays.
+#include <gtest/gtest.h>
+
+#include <wmp.h>
+
+#include <string>
+#include <vector>
+
+#include "board/board_ids.h"
+#include "media/media_cells_win.h"
+#include "media/media_runtime_win.h"
+#include "tests/board/support/board_host_win.h"
+#include "tests/support/message_box_catcher_win.h"
+
+namespace {
+
+constexpr int kCells = 5;
+
+std::vector<unsigned char> resourceBytes(int id)
+{
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC r = FindResourceA(module, MAKEINTRESOURCEA(id), "IMG");
+    if (r == nullptr)
+        return {};
+    const unsigned char* p =
+        static_cast<const unsigned char*>(LockResource(LoadResource(module, r)));
+    return {p, p + SizeofResource(module, r)};
+}
+
+bool exists(const char* name)
+{
+    return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The playback position of cell j, or -1 when its player has none (nothing open or stopped).
+double position(int j)
+{
+    double seconds = -1;
+    IWMPControls* controls = nullptr;
+    if (IWMPPlayer* player = cellPlayer(j);
+        player != nullptr && player->get_controls(&controls) == S_OK) {
+        if (controls->get_currentPosition(&seconds) != S_OK)
+            seconds = -1;
+        controls->Release();
+    }
+    return seconds;
+}
+
+// Waits until cell j has played past 0.1 s, pumping the board's messages meanwhile.
+bool plays(int j)
+{
+    for (int i = 0; i < 100; ++i) {
+        pumpMessages();
+        if (position(j) > 0.1)
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+// An audio board with kCells cells whose host statics hold their players.
+struct MediaBoard {
+    ScratchDirectory scratch;
+    BoardHost host;
+    explicit MediaBoard(int kind)
+    {
+        host.state.kind = kind;
+        prepareMediaRuntime();
+        host.open(900, 600);
+        for (int j = 1; j <= kCells; ++j) {
+            createBoardControl(host.board, "Static", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10,
+                               260, 200, kPictureStaticBase + j);
+            cellsMade += createCellPlayer(host.board, j) ? 1 : 0;
+        }
+        host.state.questionCount = kCells;
+    }
+    ~MediaBoard()
+    {
+        DestroyWindow(host.board);
+        pumpMessages();
+        releaseMediaRuntime(nullptr);
+    }
+    void click(int id) { SendMessageA(host.board, WM_COMMAND, id, 0); }
+    int cellsMade = 0;
+};
+
+}  // namespace
+
+TEST(MediaCells, PlayWritesTheClipAndStopDeletesIt)
+{
+    MediaBoard board(kKindAudio);
+    ASSERT_EQ(board.cellsMade, kCells);
+    for (int j = 1; j <= kCells; ++j)
+        EXPECT_NE(cellPlayer(j), nullptr) << "cell " << j;
+
+    board.click(kStopButtonBase + 3);  // before any play: nothing
+    EXPECT_EQ(currentCell(), 0);
+    EXPECT_STREQ(currentClipFile(), "");
+
+    board.click(kPlayButtonBase + 2);
+    EXPECT_EQ(currentCell(), 2);
+    EXPECT_STREQ(currentClipFile(), "zibel402.MP3");
+    EXPECT_EQ(fileBytes("zibel402.MP3"), resourceBytes(402));
+    EXPECT_TRUE(plays(2));
+
+    board.click(kPlayButtonBase + 5);  // cell 2 stops and its file goes
+    EXPECT_FALSE(exists("zibel402.MP3"));
+    EXPECT_EQ(fileBytes("zibel405.WAV"), resourceBytes(405));
+    EXPECT_LT(position(2), 0.0);
+    EXPECT_TRUE(plays(5));
+
+    board.click(kStopButtonBase + 1);  // any stop button stops the current cell
+    EXPECT_LT(position(5), 0.0);
+    EXPECT_FALSE(exists("zibel405.WAV"));
+
+    board.click(kPlayButtonBase + 1);
+    EXPECT_TRUE(exists("zibel401.WAV"));
+    SendMessageA(board.host.board, WM_CLOSE, 0, 0);  // closing the board deletes the last clip
+    EXPECT_FALSE(exists("zibel401.WAV"));
+}
+
+TEST(MediaCells, OnlyClicksOfTheMediaKindsCount)
+{
+    MediaBoard board(kKindAudio);
+    SendMessageA(board.host.board, WM_COMMAND, MAKEWPARAM(kPlayButtonBase + 1, BN_DBLCLK), 0);
+    SendMessageA(board.host.board, WM_COMMAND, kPlayButtonBase + kMaxQuestions + 1, 0);
+    EXPECT_EQ(currentCell(), 0);
+    board.host.state.kind = kKindPicture;
+    board.click(kPlayButtonBase + 1);
+    EXPECT_EQ(currentCell(), 0);
+    EXPECT_FALSE(exists("zibel401.WAV"));
+}
+
+TEST(MediaCells, MissingAndEmptyClips)
+{
+    MediaBoard board(kKindVideo);
+    board.click(kPlayButtonBase + 1);
+    ASSERT_TRUE(plays(1));
+    {
+        // A missing clip resource: every player stops, the previous file goes, nothing is said.
+        MessageBoxCatcher catcher;
+        board.click(kPlayButtonBase + 4);
+        EXPECT_TRUE(catcher.boxes().empty());
+    }
+    EXPECT_LT(position(1), 0.0);
+    EXPECT_FALSE(exists("zibel401.WAV"));
+    EXPECT_EQ(currentCell(), 4);
+    WIN32_FIND_DATAA found;
+    EXPECT_EQ(FindFirstFileA("zibel*", &found), INVALID_HANDLE_VALUE) << found.cFileName;
+
+    // An empty clip is written as an empty file; the player opens it and plays nothing.
+    board.click(kPlayButtonBase + 3);
+    EXPECT_STREQ(currentClipFile(), "zibel403.MP3");
+    EXPECT_TRUE(fileBytes("zibel403.MP3").empty());
+    board.click(kStopButtonBase + 3);
+    EXPECT_FALSE(exists("zibel403.MP3"));
+}
+
+// A file of the same name that the player did not write is the user's: it is never replaced, and
+// the clip goes under a numbered name beside it. A copy of the same clip may be written over.
+TEST(MediaCells, NeverReplacesAFileItDidNotWrite)
+{
+    MediaBoard board(kKindAudio);
+    const std::vector<unsigned char> mine = {'m', 'i', 'n', 'e'};
+    saveText("zibel401.WAV", std::string(mine.begin(), mine.end()));
+    board.click(kPlayButtonBase + 1);
+    EXPECT_EQ(fileBytes("zibel401.WAV"), mine);
+    EXPECT_STREQ(currentClipFile(), "zibel401-2.WAV");
+    EXPECT_EQ(fileBytes("zibel401-2.WAV"), resourceBytes(401));
+    EXPECT_TRUE(plays(1));
+    board.click(kStopButtonBase + 1);
+    EXPECT_FALSE(exists("zibel401-2.WAV"));
+    EXPECT_EQ(fileBytes("zibel401.WAV"), mine);
+
+    const std::vector<unsigned char> earlier = resourceBytes(405);  // left by an earlier run
+    saveText("zibel405.WAV", std::string(earlier.begin(), earlier.end()));
+    board.click(kPlayButtonBase + 5);
+    EXPECT_STREQ(currentClipFile(), "zibel405.WAV");
+    board.click(kStopButtonBase + 5);
+    EXPECT_FALSE(exists("zibel405.WAV"));
+}
