@@ -1,4 +1,4 @@
-// The media cells on a real board under Wine: one player per cell, clip files written and deleted
+// The media cells on a real board under Wine: one player per grid cell, clip files written and deleted
 // as play and stop are clicked, and Wine's player really playing them (into a silent sound device
 // when the machine has no sound card). Wine 8's player does not report its playState, so playing
 // is seen through the playback position, which moves only while a clip plays.
@@ -61,21 +61,18 @@ bool plays(int j)
     return false;
 }
 
-// An audio board with kCells cells whose host statics hold their players.
+// A board of kCells audio or video cells, built by the real grid: each cell's host static holds
+// its player.
 struct MediaBoard {
     ScratchDirectory scratch;
     BoardHost host;
     explicit MediaBoard(int kind)
     {
         host.state.kind = kind;
+        host.state.questionCount = kCells;
+        addQuestions(&host.state, kCells);
         prepareMediaRuntime();
         host.open(900, 600);
-        for (int j = 1; j <= kCells; ++j) {
-            createBoardControl(host.board, "Static", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10,
-                               260, 200, kPictureStaticBase + j);
-            cellsMade += createCellPlayer(host.board, j) ? 1 : 0;
-        }
-        host.state.questionCount = kCells;
     }
     ~MediaBoard()
     {
@@ -84,17 +81,20 @@ struct MediaBoard {
         releaseMediaRuntime(nullptr);
     }
     void click(int id) { SendMessageA(host.board, WM_COMMAND, id, 0); }
-    int cellsMade = 0;
 };
 
 }  // namespace
 
 TEST(MediaCells, PlayWritesTheClipAndStopDeletesIt)
 {
+    for (int kind : {kKindVideo, kKindAudio}) {
+        MediaBoard board(kind);
+        for (int j = 1; j <= kCells; ++j) {
+            EXPECT_NE(cellPlayer(j), nullptr) << "kind " << kind << ", cell " << j;
+            EXPECT_NE(GetDlgItem(board.host.board, kPlayButtonBase + j), nullptr);
+        }
+    }
     MediaBoard board(kKindAudio);
-    ASSERT_EQ(board.cellsMade, kCells);
-    for (int j = 1; j <= kCells; ++j)
-        EXPECT_NE(cellPlayer(j), nullptr) << "cell " << j;
 
     board.click(kStopButtonBase + 3);  // before any play: nothing
     EXPECT_EQ(currentCell(), 0);
