@@ -26,8 +26,9 @@ constexpr std::uint32_t kDirectoryEntrySize = 8;
 constexpr std::uint32_t kDataEntrySize = 16;
 constexpr std::uint32_t kHighBit = 0x80000000u;
 constexpr unsigned kResourceDirectoryIndex = 2;
-// Initialised data, readable and writable: the player deciphers its resources in place.
-constexpr std::uint32_t kResourceSectionCharacteristics = 0xC0000040u;
+// Initialised data, read-only: the player reads its resources where they lie and deciphers and
+// unscrambles copies of them.
+constexpr std::uint32_t kResourceSectionCharacteristics = 0x40000040u;
 const char kResourceSectionName[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
 constexpr std::uint32_t kMinFileAlignment = 512;
 constexpr std::uint32_t kMaxFileAlignment = 64 * 1024;

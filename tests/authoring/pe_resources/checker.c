@@ -4,8 +4,7 @@
  * FindResourceExA in exactly LANGUAGE) or a (FindResourceA, any language); TYPE and NAME are
  * #number or a name; HASH is the 32-bit FNV-1a hash of the bytes, in hex. The program exits with 0
  * when every line holds, with 100 + the line number of the first one that does not, and with 99
- * when the list itself is missing. Each resource's memory is also written to and restored, since
- * the player deciphers its resources in place. */
+ * when the list itself is missing. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,7 +35,7 @@ static int checkLine(const char* line)
     unsigned long size, hash;
     HRSRC found;
     HGLOBAL loaded;
-    unsigned char* bytes;
+    const unsigned char* bytes;
     if (sscanf(line, "%3s %63s %63s %u %lu %lx", mode, type, name, &language, &size, &hash) != 6)
         return 0;
     if (mode[0] == 'x')
@@ -48,14 +47,10 @@ static int checkLine(const char* line)
     if (SizeofResource(NULL, found) != size)
         return 0;
     loaded = LoadResource(NULL, found);
-    bytes = (unsigned char*)LockResource(loaded);
+    bytes = (const unsigned char*)LockResource(loaded);
     if (size == 0)
         return hash == fnv1a(NULL, 0);
-    if (!bytes || fnv1a(bytes, size) != hash)
-        return 0;
-    bytes[0] ^= 0xFF;
-    bytes[0] ^= 0xFF;
-    return 1;
+    return bytes && fnv1a(bytes, size) == hash;
 }
 
 int main(void)

@@ -222,8 +222,8 @@ TEST(PeResourceWriter, AppendsOneSectionAndKeepsEveryOtherByte)
         EXPECT_EQ(after.sizeOfInitializedData, before.sizeOfInitializedData + rawSize);
         EXPECT_EQ(std::size_t{rawPointer} + rawSize, out.size());
         EXPECT_GE(rawPointer, exe.size());
-        EXPECT_EQ(sectionField(out, after, last, 36), 0xC0000040u)
-            << "resources must stay writable: the player deciphers them in place";
+        EXPECT_EQ(sectionField(out, after, last, 36), 0x40000040u)
+            << "initialised data, readable, not writable";
 
         // Every byte of the input outside the fields above is unchanged.
         std::vector<bool> mayChange(exe.size(), false);

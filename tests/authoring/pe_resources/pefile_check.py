@@ -140,8 +140,8 @@ for fixture in fixtures:
         rdir = oh.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]]
         if rdir.VirtualAddress != last.VirtualAddress or rdir.Size != last.Misc_VirtualSize:
             fail("%s: the resource directory does not point at the new section" % where)
-        if not last.Characteristics & 0x80000000:
-            fail("%s: the resource section is not writable" % where)
+        if last.Characteristics != 0x40000040:
+            fail("%s: the resource section is not read-only initialised data" % where)
         for (name, data_before), s in zip(original_sections, pe.sections):
             if s.Name != name or s.get_data() != data_before:
                 fail("%s: section %r changed" % (where, name))
