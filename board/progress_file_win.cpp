@@ -11,12 +11,16 @@ const char kSaveFailedText[] = "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\x
 const char kCloseAnywayText[] = "\n\nFermer quand m\xEAme ? Les r\xE9ponses tap\xE9"
                                 "es seront perdues.";
 
-bool writeWholeFile(const char* name, const std::string& bytes)
+// Creates the file for writing, replacing any file of that name.
+HANDLE createForWriting(const char* name)
 {
-    HANDLE file =
-        CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
+    return CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// Writes all the bytes to the file, flushes and closes it; false when any step fails.
+bool writeAndClose(HANDLE file, const std::string& bytes)
+{
     DWORD written = 0;
     bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
               written == bytes.size();
@@ -60,15 +64,22 @@ bool writeProgressFile(QuizState* state)
     // The new file sits in the same folder as the old one, so the final move is a rename.
     char fresh[MAX_PATH + 8];
     wsprintfA(fresh, "%s.new", name);
-    if (!writeWholeFile(fresh, bytes)) {
+    HANDLE file = createForWriting(fresh);
+    if (file != INVALID_HANDLE_VALUE) {
+        // A write that fails here (a full disk) would fail in place as well, after emptying the
+        // old file: the old answers are kept instead.
+        if (!writeAndClose(file, bytes)) {
+            DeleteFileA(fresh);
+            return false;
+        }
+        if (MoveFileExA(fresh, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
         DeleteFileA(fresh);
-        return false;
     }
-    if (!MoveFileExA(fresh, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(fresh);
-        return false;
-    }
-    return true;
+    // Some folders, such as some shared ones, let their files be changed but take no new ones, or
+    // no renames: the file is then rewritten in place.
+    file = createForWriting(name);
+    return file != INVALID_HANDLE_VALUE && writeAndClose(file, bytes);
 }
 
 namespace {

@@ -11,7 +11,8 @@ void progressFileName(char* buffer);
 
 // Writes the progress file from the board's answer fields. The new contents go to a file beside
 // the old one, which then replaces the old file in one step, so a failed or interrupted save keeps
-// the previous answers. When the file cannot be written the user is told so in a message box.
+// the previous answers. In a folder that takes no new file (or no rename) the file is rewritten in
+// place instead. When the file cannot be written the user is told so in a message box.
 void saveProgress(QuizState* state);
 
 // The save made when the window closes. When the file cannot be written the user chooses in a

@@ -129,23 +129,29 @@ TEST(ProgressFile, LivesInTheCurrentDirectoryNotBesideTheProgram)
 
 TEST(ProgressSave, FailureKeepsTheOldFileAndTellsTheUser)
 {
-    // Z:\proc cannot take new files even for root; a folder squatting on the new file's name
-    // makes the write fail anywhere.
+    // Z:\proc cannot take new files even for root, and holds no progress file to rewrite. A
+    // folder squatting on the new file's name, with the old file held open without sharing, fails
+    // both ways anywhere.
     struct Row {
         const char* what;
         bool unwritableFolder;
     } rows[] = {
         {"read-only folder", true},
-        {"the new file cannot be created", false},
+        {"neither a new file nor the old one, held open, can be written", false},
     };
     for (const Row& row : rows) {
         ScratchDirectory scratch;
         const std::string path = progressPath(scratch);
         saveText(path, "old\r\n");
-        if (row.unwritableFolder)
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (row.unwritableFolder) {
             ASSERT_TRUE(SetCurrentDirectoryA("Z:\\proc")) << row.what;
-        else
+        } else {
             ASSERT_TRUE(CreateDirectoryA((path + ".new").c_str(), nullptr)) << row.what;
+            held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE) << row.what;
+        }
 
         FieldHost fields(1);
         fields.state.questionCount = 1;
@@ -162,7 +168,48 @@ TEST(ProgressSave, FailureKeepsTheOldFileAndTellsTheUser)
         EXPECT_EQ(catcher.boxes()[0].icon, static_cast<UINT>(MB_ICONWARNING));
         EXPECT_EQ(windowText(GetDlgItem(fields.window, 4001)), "typed") << "the answer stays";
         SetCurrentDirectoryA(scratch.path());
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
         EXPECT_EQ(readFileBytes(path), "old\r\n") << row.what;
+    }
+}
+
+// When no new file can be made beside the progress file, the old file is rewritten in place. Two
+// folders show it: one where a folder squats on the new file's name, and, when
+// no_new_files_folder.sh runs this test, a folder that takes no new files at all (an immutable
+// Linux directory, whose existing files stay writable), as some shared folders are.
+TEST(ProgressSave, WithoutANewFileTheOldOneIsRewrittenInPlace)
+{
+    const char* noNewFiles = std::getenv("ZIBEL_NO_NEW_FILES_FOLDER");
+    for (const bool squatted : {true, false}) {
+        if (!squatted && noNewFiles == nullptr)
+            continue;
+        SCOPED_TRACE(squatted ? "the new file's name is a folder" : "a folder takes no new files");
+        ScratchDirectory scratch;
+        std::string path = progressPath(scratch);
+        if (squatted) {
+            saveText(path, "old\r\n");
+            ASSERT_TRUE(CreateDirectoryA((path + ".new").c_str(), nullptr));
+        } else {
+            std::string folder = std::string("Z:") + noNewFiles;
+            for (char& c : folder)
+                c = c == '/' ? '\\' : c;
+            ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str())) << folder;
+            path = folder + "\\" + progressNameOfThisProgram();
+            ASSERT_EQ(readFileBytes(path), "old\r\n");
+            HANDLE probe = CreateFileA((folder + "\\probe.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "the folder took a new file";
+        }
+        FieldHost fields(2);
+        fields.state.questionCount = 2;
+        fields.set(1, "typed");
+        fields.set(2, "here");
+        MessageBoxCatcher catcher;
+        saveProgress(&fields.state);
+        EXPECT_TRUE(catcher.boxes().empty()) << catcher.boxes()[0].text;
+        SetCurrentDirectoryA(scratch.path());
+        EXPECT_EQ(readFileBytes(path), "typed\r\nhere\r\n");
     }
 }
 
