@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Zibel need, when they are missing.
+# apt-get's output goes to build/install-deps.log; the terminal gets one line before and one after.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 packages=(
   cmake make g++ g++-mingw-w64-x86-64-posix mingw-w64-tools libtomlplusplus-dev libcli11-dev
   wine wine64 fonts-wine xvfb x11-utils
@@ -14,9 +16,33 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
+
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    cat >&2 <<END
+These Debian packages are missing: ${missing[*]}
+Installing them needs root, and sudo is not installed. As root, run:
+    apt-get update && apt-get install --no-install-recommends ${missing[*]}
+(or install sudo and allow your user to use it), then run this command again.
+END
+    exit 1
+  fi
+  sudo="sudo"
+fi
+
+mkdir -p build
+log=build/install-deps.log
+echo "Installing ${#missing[@]} missing Debian packages with apt-get (on a fresh system about" \
+  "400 MB to download, a few minutes); log: $log"
+start=$(date +%s)
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+  >"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  echo "apt-get failed; its whole output is in $log" >&2
+  exit 1
+fi
+# apt-get says "Need to get 123 MB of archives." before it downloads.
+fetched=$(grep -o 'Need to get [^ ]* [kMG]*B' "$log" | tail -n 1 | sed 's/Need to get //' || true)
+echo "Installed ${#missing[@]} packages (${fetched:-nothing} downloaded) in $(($(date +%s) - start)) s."
