@@ -3,19 +3,25 @@
 zibel_xvfb_pid=""
 zibel_start_display() {
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
-  local n
-  for n in $(seq 90 190); do
-    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    zibel_xvfb_pid=$!
-    for _ in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      kill -0 "$zibel_xvfb_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
-    zibel_xvfb_pid=""
+  # Xvfb picks a free display itself and writes its number once it takes clients, so two tools
+  # starting displays at the same moment never take the same one.
+  local ready n=""
+  ready=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  zibel_xvfb_pid=$!
+  for _ in $(seq 1 200); do
+    n=$(tr -dc 0-9 <"$ready")
+    [ -n "$n" ] && break
+    kill -0 "$zibel_xvfb_pid" 2>/dev/null || break
+    sleep 0.05
   done
+  rm -f "$ready"
+  if [ -n "$n" ]; then
+    export DISPLAY=":$n"
+    return 0
+  fi
+  kill "$zibel_xvfb_pid" 2>/dev/null
+  zibel_xvfb_pid=""
   echo "could not start Xvfb" >&2
   return 1
 }
