@@ -17,10 +17,15 @@ for preset in native native-asan windows; do
     cat "build/configure-$preset.log"; echo "configure failed: $preset"; status=1; failed=$((failed + 1)); continue
   fi
   rm -f "build/configure-$preset.log"
+  # A build takes from half a minute to a few minutes, with its output in the log only.
+  echo "Building $preset in build/$preset (log: build/$preset/build.log)..."
+  start=$(date +%s)
   if ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset/build.log" 2>&1; then
     tail -n 60 "build/$preset/build.log"; echo "build failed: $preset"; status=1; failed=$((failed + 1)); continue
   fi
+  echo "Built in $(($(date +%s) - start)) s; testing (log: build/$preset/ctest.log)."
   if [ "$preset" = windows ]; then
+    echo "Starting Wine's server for the Windows tests (Wine's first start makes its prefix: about 20 s)."
     # Make the prefix once, then keep its wineserver up for the whole run: the Windows tests run
     # one after another, and each would otherwise pay for a fresh server.
     # The second start brings up the prefix's services under the kept server, with their output
