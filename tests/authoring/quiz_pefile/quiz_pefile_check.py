@@ -5,7 +5,8 @@ usage: quiz_pefile_check.py WINE_RUN ZIBEL_EXE PLAYER_EXE EXAMPLE_TOML
 Builds the example text quiz and a small picture quiz (media made here) with the Windows tool under
 Wine, then reads each output with pefile: the player's own resources must still be there, the quiz
 must be in "PATCH" 104 and 105, BMP pictures in "IMG" with exchanged nibbles, PNG pictures raw under
-RT_RCDATA, and the headers and checksum must be valid.
+RT_RCDATA, and the headers and checksum must be valid. The player itself must carry no debug
+sections.
 """
 import os
 import struct
@@ -71,6 +72,13 @@ def swapped(data):
 
 
 player_resources = resources(player)
+
+# The player ships stripped, since every quiz is a copy of it: mingw's debug sections are named
+# .debug_* or, past eight characters, /N into the string table.
+debug_sections = [s.Name.rstrip(b"\0").decode("latin-1") for s in pefile.PE(player).sections
+                  if s.Name.startswith((b".debug", b"/"))]
+if debug_sections:
+    fail("the player carries debug sections: %s" % ", ".join(debug_sections))
 
 with tempfile.TemporaryDirectory(dir=".") as work:
     text_exe = os.path.join(work, "capitales.exe")
