@@ -22,13 +22,39 @@ int top(const GridHost& host, int id)
     return host.place(id).y;
 }
 
+COLORREF screenColour(HWND control, int x, int y)
+{
+    HDC screen = GetDC(control);
+    const COLORREF colour = GetPixel(screen, x, y);
+    ReleaseDC(control, screen);
+    return colour;
+}
+
+// Does the screen show, at the centre of picture static 9900 + j, the pixel of its bitmap there?
+bool screenShowsPicture(const GridHost& host, int j)
+{
+    HWND picture = GetDlgItem(host.board, 9900 + j);
+    RECT client;
+    GetClientRect(picture, &client);
+    const int x = client.right / 2, y = client.bottom / 2;
+    const COLORREF shown = screenColour(picture, x, y);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, host.picture(j));
+    // The bitmap is centred in the static's client area, which its border makes 2 pixels smaller.
+    const COLORREF wanted = GetPixel(memory, x + 1, y + 1);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return shown == wanted;
+}
+
 }  // namespace
 
 TEST(HideSolved, SixQuestionsFirstRowClosesAndComesBack)
 {
     ScratchDirectory scratch;
     GridHost host({kKindPicture, 1, 0, 6});
-    host.open(910, 700);
+    // Low enough that the second row's pictures are mostly out of sight until the first closes.
+    host.open(910, 400);
     EXPECT_EQ(top(host, 9901), 5);
     EXPECT_EQ(top(host, 9904), 335);
     EXPECT_EQ(top(host, 4001), 275);
@@ -46,12 +72,19 @@ TEST(HideSolved, SixQuestionsFirstRowClosesAndComesBack)
         EXPECT_EQ(top(host, 4000 + j), 15);
         EXPECT_EQ(top(host, 5000 + j), 34);
         EXPECT_EQ(top(host, 2000 + j), 17);
+        // Painted where they now stand: the field's white and the status label's green, along
+        // their top rows, clear of the text.
+        for (int x = 3; x < 258; x += 12) {
+            EXPECT_EQ(screenColour(host.field(j), x, 2), GetSysColor(COLOR_WINDOW)) << x;
+            EXPECT_EQ(screenColour(GetDlgItem(host.board, 5000 + j), x, 2), RGB(0, 255, 0)) << x;
+        }
     }
     for (int j = 4; j <= 6; ++j) {
         SCOPED_TRACE("question " + std::to_string(j));
         EXPECT_TRUE(host.visible(9900 + j));
         EXPECT_EQ(top(host, 9900 + j), 75);
         EXPECT_EQ(top(host, 4000 + j), 345);
+        EXPECT_TRUE(screenShowsPicture(host, j)) << "painted where it now stands";
     }
     EXPECT_EQ(host.state.contentHeight, 405);
     SCROLLINFO bar = {};
