@@ -16,6 +16,12 @@ struct HeaderPanelState {
     HFONT linkFont;
 };
 
+// The counter label's text, " solved / total".
+void formatCounter(char (&text)[32], int solved, int total)
+{
+    wsprintfA(text, " %d / %d", solved, total);
+}
+
 HeaderPanelState* panelState(HWND dialog)
 {
     return reinterpret_cast<HeaderPanelState*>(GetWindowLongPtrA(dialog, DWLP_USER));
@@ -52,7 +58,7 @@ void createControls(HWND dialog, QuizState* state, HeaderPanelState* own)
                   state->titleFont, FALSE);
     createControl(dialog, "Static", " Code :", 0, 7, 29, 36, 15, kCodeLabelId, gui, TRUE);
     char counter[32];
-    wsprintfA(counter, " 0 / %d", state->questionCount);
+    formatCounter(counter, 0, state->questionCount);
     createControl(dialog, "Static", counter, SS_CENTER, 10, 1, 80, 20, kCounterLabelId,
                   state->counterFont, FALSE);
     createControl(dialog, "edit", "", ES_READONLY, 44, 29, 53, 16, kCodeFieldId, gui, TRUE);
@@ -125,6 +131,20 @@ void layout(HWND dialog, int width)
 }
 
 }  // namespace
+
+void showScore(HWND panel, int solved, int total, const char* code)
+{
+    char counter[32];
+    formatCounter(counter, solved, total);
+    SetDlgItemTextA(panel, kCounterLabelId, counter);
+    SetDlgItemTextA(panel, kCodeFieldId, code);
+}
+
+bool hideBoxChecked(HWND panel)
+{
+    return panel != nullptr &&
+           SendDlgItemMessageA(panel, kHideBoxId, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 HFONT styleLinkLabel(HWND label)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <windows.h>
+#include "board/header_calls_win.h"  // showScore and hideBoxChecked, defined with the panel
 
 // Control identifiers of the header panel.
 constexpr int kLinkLabelId = 24;

@@ -3,7 +3,7 @@
 #include "board/board_dialog_win.h"
 #include "board/board_scroll_win.h"
 #include "board/progress_file_win.h"
-#include "judge/answer_judge_win.h"
+#include "board/answer_judge_win.h"
 #include "judge/verdict.h"
 
 namespace {

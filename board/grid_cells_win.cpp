@@ -2,7 +2,7 @@
 
 #include "board/answer_field_win.h"
 #include "board/grid_geometry.h"
-#include "judge/answer_judge_win.h"
+#include "board/answer_judge_win.h"
 #include "media/media_cells_win.h"
 #include "media/picture_loader_win.h"
 

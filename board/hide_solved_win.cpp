@@ -1,7 +1,7 @@
 #include "board/hide_solved_win.h"
 
-#include "app/header_panel_win.h"
 #include "board/board_ids.h"
+#include "board/header_calls_win.h"
 #include "board/board_scroll_win.h"
 #include "board/hide_solved.h"
 
@@ -52,13 +52,6 @@ void shiftCell(QuizState* state, HWND board, int j, const CellOffsets& from, con
     }
 }
 
-bool hideBoxChecked(const QuizState* state)
-{
-    HWND header = state->headerPanelWindow;
-    return header != nullptr &&
-           SendDlgItemMessageA(header, kHideBoxId, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
 }  // namespace
 
 void relayoutSolvedCells(QuizState* state)
@@ -77,7 +70,7 @@ void relayoutSolvedCells(QuizState* state)
         solved[j] = node != nullptr ? node->solved : 0;
     }
     int next[kMaxQuestions + 1] = {};
-    nextCellStates(in, state->cellState, solved, hideBoxChecked(state), next);
+    nextCellStates(in, state->cellState, solved, hideBoxChecked(state->headerPanelWindow), next);
 
     for (int j = 1; j <= in.count; ++j) {
         const CellOffsets from = cellOffsets(in, state->cellState, j);

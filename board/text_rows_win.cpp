@@ -1,7 +1,7 @@
 #include "board/text_rows_win.h"
 
 #include "board/answer_field_win.h"
-#include "judge/answer_judge_win.h"
+#include "board/answer_judge_win.h"
 
 void buildTextRow(QuizState* state, HWND board, BoardWindowState* build, int j)
 {

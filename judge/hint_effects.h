@@ -1,6 +1,6 @@
 // What a changed verdict does to its question's hint label and answer picture, by the quiz's
-// hintMode. The judge decides; the Win32 half (answer_judge_win.cpp) applies the effects to the
-// board's controls in the order the fields are listed.
+// hintMode. The judge decides; its Win32 half (board/answer_judge_win.cpp) applies the effects to
+// the board's controls in the order the fields are listed.
 #pragma once
 
 struct HintEffects {

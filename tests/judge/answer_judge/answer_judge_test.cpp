@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "content/quiz_state.h"
-#include "judge/answer_judge_win.h"
-#include "judge/score_counter_win.h"
+#include "board/answer_judge_win.h"
+#include "board/score_counter_win.h"
 #include "tests/judge/verdict/verdict_rows.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "judge/answer_judge_win.h"
+#include "board/answer_judge_win.h"
 
 #include <cstring>
 
 #include "board/board_ids.h"
 #include "judge/hint_effects.h"
-#include "judge/score_counter_win.h"
+#include "board/score_counter_win.h"
 #include "judge/verdict.h"
 #include "media/picture_loader_win.h"
 

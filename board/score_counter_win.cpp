@@ -1,7 +1,7 @@
-#include "judge/score_counter_win.h"
+#include "board/score_counter_win.h"
 
-#include "app/header_panel_win.h"
 #include "board/board_ids.h"
+#include "board/header_calls_win.h"
 #include "board/hide_solved_win.h"
 #include "judge/verdict.h"
 
@@ -35,11 +35,8 @@ void updateScore(QuizState* state, HWND board)
             ++solved;
     }
 
-    HWND header = state->headerPanelWindow;
-    char counter[32];
-    wsprintfA(counter, " %d / %d", solved, state->questionCount);
-    SetDlgItemTextA(header, kCounterLabelId, counter);
-    SetDlgItemTextA(header, kCodeFieldId, solved > 0 ? state->rewardCodes[solved - 1] : "      ");
+    showScore(state->headerPanelWindow, solved, state->questionCount,
+              solved > 0 ? state->rewardCodes[solved - 1] : "      ");
 
     relayoutSolvedCells(state);
 }
