@@ -44,8 +44,12 @@ fi
     printf 'picture = "pictures/%d.%s"\n' "$j" "$ext"
   done
 } >"$work/quiz.toml"
+# Its warnings (pictures larger than shown, a quiz over 20 MB) are expected here.
 build/native/authoring/zibel build "$work/quiz.toml" -o "$work/board96.exe" \
-  --player build/windows/bench/grid_board_bench.exe
+  --player build/windows/bench/grid_board_bench.exe 2>"$work/build.log" || {
+  cat "$work/build.log"
+  exit 1
+}
 
 for j in $(seq 1 96); do
   case $((j % 3)) in

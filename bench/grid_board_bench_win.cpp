@@ -9,9 +9,14 @@
 //
 // Processor time is the process's user plus kernel time (GetProcessTimes); under Wine the
 // wineserver's and the X server's share of window creation is not in it, so the wall time
-// (QueryPerformanceCounter) is reported beside it. The time inside loadPicture, the one call that
-// decodes and fits a picture (the grid's question pictures and the judge's answer pictures), is
-// measured in place: the link wraps loadPicture (ld --wrap) so that each call is timed.
+// (QueryPerformanceCounter) is reported beside it. Some calls are timed in place: the link wraps
+// them (ld --wrap, see CMakeLists.txt), so that every call made by the board's code goes through
+// a timer here first:
+// - loadPicture, the one call that decodes and fits a picture (the grid's question pictures and
+//   the judge's answer pictures), counted apart for the pictures that take the PNG decoder's road;
+// - createBoardControl, which creates every control of the board;
+// - judgeAnswer, the judgement of one field, with the score count it ends with;
+// - updateScore, that score count (with the hide-solved relayout it ends with).
 #include <windows.h>
 
 #include <algorithm>
@@ -21,6 +26,8 @@
 
 #include "app/main_window_win.h"
 #include "app/startup_win.h"
+#include "board/board_dialog_win.h"
+#include "board/board_ids.h"
 #include "content/package_loader_win.h"
 #include "media/media_runtime_win.h"
 
@@ -48,13 +55,31 @@ double wallSeconds()
     return double(now.QuadPart) / double(frequency.QuadPart);
 }
 
+// Time summed over the calls of one run.
 struct Times {
     double processor = 0;
     double wall = 0;
+    int calls = 0;
 };
 
-Times pictureTime;  // inside loadPicture, summed over the run
-int pictureCalls = 0;
+// Runs call() and adds its time to `into`.
+template <typename Call>
+auto timed(Times& into, Call call)
+{
+    struct Stop {
+        Times& into;
+        double processor = processorSeconds(), wall = wallSeconds();
+        ~Stop()
+        {
+            into.processor += processorSeconds() - processor;
+            into.wall += wallSeconds() - wall;
+            ++into.calls;
+        }
+    } stop{into};
+    return call();
+}
+
+Times pictures, pngPictures, controls, judging, scoring;
 
 void handlePendingMessages()
 {
@@ -70,31 +95,57 @@ void handlePendingMessages()
 }
 
 struct Run {
-    Times total;
-    Times pictures;
-    int calls;
+    Times total, pictures, pngPictures, controls, judging, scoring;
+    Times lookups, reads;  // on the finished board, outside the total
     int questions;
 };
 
+// What one score count repeats 96 times, on the finished board: finding a status label by its
+// identifier, and reading its text once found.
+void timeLabelLookups(Run& run)
+{
+    constexpr int kRounds = 20;
+    HWND found[kMaxQuestions + 1] = {};
+    timed(run.lookups, [&] {
+        for (int k = 0; k < kRounds; ++k)
+            for (int j = 1; j <= kMaxQuestions; ++j)
+                found[j] = GetDlgItem(boardHandle, statusLabelId(j));
+        return 0;
+    });
+    run.lookups.calls = kRounds * kMaxQuestions;
+    char text[kTextSize];
+    timed(run.reads, [&] {
+        for (int k = 0; k < kRounds; ++k)
+            for (int j = 1; j <= kMaxQuestions; ++j)
+                GetWindowTextA(found[j], text, 255);
+        return 0;
+    });
+    run.reads.calls = kRounds * kMaxQuestions;
+}
+
 Run runOnce(HINSTANCE instance)
 {
-    pictureTime = Times{};
-    pictureCalls = 0;
-    const double processor0 = processorSeconds(), wall0 = wallSeconds();
-    createSharedObjects();
-    loadPackage(quizState);
-    prepareMediaRuntime();
-    HWND mainWindow = createMainWindow(instance, quizState);
-    createPanes(instance, mainWindow, quizState);
-    showPlayer(mainWindow);
-    handlePendingMessages();
+    pictures = pngPictures = controls = judging = scoring = Times{};
     Run run;
-    run.total.processor = processorSeconds() - processor0;
-    run.total.wall = wallSeconds() - wall0;
-    run.pictures = pictureTime;
-    run.calls = pictureCalls;
+    timed(run.total, [&] {
+        createSharedObjects();
+        loadPackage(quizState);
+        prepareMediaRuntime();
+        HWND mainWindow = createMainWindow(instance, quizState);
+        createPanes(instance, mainWindow, quizState);
+        showPlayer(mainWindow);
+        handlePendingMessages();
+        return 0;
+    });
+    run.pictures = pictures;
+    run.pngPictures = pngPictures;
+    run.controls = controls;
+    run.judging = judging;
+    run.scoring = scoring;
     run.questions = quizState->questionCount;
+    timeLabelLookups(run);
 
+    HWND mainWindow = GetParent(boardHandle);
     DestroyWindow(mainWindow);
     handlePendingMessages();
     shutdownPlayer(mainWindow);
@@ -113,70 +164,125 @@ Spread spread(std::vector<double> values)
     return {median, values.front(), values.back()};
 }
 
-void printRow(const char* what, const std::vector<double>& values, const char* unit, double scale)
+template <typename Value>
+void printRow(const char* what, const std::vector<Run>& runs, const char* unit, Value value)
 {
+    std::vector<double> values;
+    for (const Run& run : runs)
+        values.push_back(value(run));
     const Spread s = spread(values);
-    std::printf("%-44s %9.1f %9.1f %9.1f %s\n", what, s.median * scale, s.low * scale,
-                s.high * scale, unit);
+    std::printf("%-50s %9.1f %9.1f %9.1f %s\n", what, s.median, s.low, s.high, unit);
+}
+
+void printTable(const std::vector<Run>& runs, double Times::*clock, const char* name)
+{
+    auto ms = [clock](const Times& t) { return t.*clock * 1e3; };
+    char title[64];
+    std::snprintf(title, sizeof title, "board ready, %s", name);
+    printRow(title, runs, "ms", [&](const Run& r) { return ms(r.total); });
+    printRow("  decoding and fitting pictures", runs, "ms",
+             [&](const Run& r) { return ms(r.pictures); });
+    printRow("    of which PNG pictures (the player's decoder)", runs, "ms",
+             [&](const Run& r) { return ms(r.pngPictures); });
+    printRow("  everything else", runs, "ms",
+             [&](const Run& r) { return ms(r.total) - ms(r.pictures); });
+    printRow("  everything else, share of the total", runs, "%",
+             [&](const Run& r) { return 100 * (1 - r.pictures.*clock / r.total.*clock); });
+    printRow("    creating the controls", runs, "ms", [&](const Run& r) { return ms(r.controls); });
+    printRow("    judging, score counts included", runs, "ms",
+             [&](const Run& r) { return ms(r.judging); });
+    printRow("      of which score counts", runs, "ms",
+             [&](const Run& r) { return ms(r.scoring); });
 }
 
 }  // namespace
 
-// The wrapped picture loader: the real one, timed.
-extern "C" HBITMAP __real__Z11loadPictureP11HINSTANCE__iii(HINSTANCE, int, int, int);
-extern "C" HBITMAP __wrap__Z11loadPictureP11HINSTANCE__iii(HINSTANCE module, int id, int width,
-                                                           int height)
+// The wrapped calls: the real ones, timed.
+extern "C" {
+HBITMAP __real__Z11loadPictureP11HINSTANCE__iii(HINSTANCE, int, int, int);
+HBITMAP __wrap__Z11loadPictureP11HINSTANCE__iii(HINSTANCE module, int id, int width, int height)
 {
-    const double processor0 = processorSeconds(), wall0 = wallSeconds();
-    HBITMAP bitmap = __real__Z11loadPictureP11HINSTANCE__iii(module, id, width, height);
-    pictureTime.processor += processorSeconds() - processor0;
-    pictureTime.wall += wallSeconds() - wall0;
-    ++pictureCalls;
+    // Without an "IMG" resource the loader takes the PNG decoder's road.
+    const bool png = FindResourceA(module, MAKEINTRESOURCEA(id), "IMG") == nullptr;
+    Times picture;
+    HBITMAP bitmap = timed(picture, [&] {
+        return __real__Z11loadPictureP11HINSTANCE__iii(module, id, width, height);
+    });
+    for (Times* into : {&pictures, png ? &pngPictures : nullptr})
+        if (into != nullptr) {
+            into->processor += picture.processor;
+            into->wall += picture.wall;
+            ++into->calls;
+        }
     return bitmap;
+}
+
+HWND __real__Z18createBoardControlP6HWND__PKcS2_miiiii(HWND, const char*, const char*, DWORD, int,
+                                                       int, int, int, int);
+HWND __wrap__Z18createBoardControlP6HWND__PKcS2_miiiii(HWND board, const char* className,
+                                                       const char* text, DWORD style, int x, int y,
+                                                       int width, int height, int id)
+{
+    return timed(controls, [&] {
+        return __real__Z18createBoardControlP6HWND__PKcS2_miiiii(board, className, text, style, x,
+                                                                 y, width, height, id);
+    });
+}
+
+void __real__Z11judgeAnswerP9QuizStateP6HWND__i(QuizState*, HWND, int);
+void __wrap__Z11judgeAnswerP9QuizStateP6HWND__i(QuizState* state, HWND board, int fieldId)
+{
+    timed(judging,
+          [&] { return __real__Z11judgeAnswerP9QuizStateP6HWND__i(state, board, fieldId); });
+}
+
+void __real__Z11updateScoreP9QuizStateP6HWND__(QuizState*, HWND);
+void __wrap__Z11updateScoreP9QuizStateP6HWND__(QuizState* state, HWND board)
+{
+    timed(scoring, [&] { return __real__Z11updateScoreP9QuizStateP6HWND__(state, board); });
+}
 }
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!registerMainWindowClass(instance))
         return 1;
 
-    // The processor clock's step, which bounds how finely each loadPicture call is measured.
+    // The processor clock's step, which bounds how finely each timed call is measured.
     const double first = processorSeconds(), started = wallSeconds();
     double step = 0;
     while (step == 0 && wallSeconds() - started < 2)
         step = processorSeconds() - first;
 
-    std::vector<double> totalProcessor, totalWall, pictureProcessor, pictureWall, otherProcessor,
-        otherWall, otherShare, otherShareWall;
-    int calls = 0, questions = 0;
     runOnce(instance);  // warms the caches and the system's decoder
-    for (int k = 0; k < runs; ++k) {
-        const Run run = runOnce(instance);
-        totalProcessor.push_back(run.total.processor);
-        totalWall.push_back(run.total.wall);
-        pictureProcessor.push_back(run.pictures.processor);
-        pictureWall.push_back(run.pictures.wall);
-        otherProcessor.push_back(run.total.processor - run.pictures.processor);
-        otherWall.push_back(run.total.wall - run.pictures.wall);
-        otherShare.push_back((run.total.processor - run.pictures.processor) / run.total.processor);
-        otherShareWall.push_back((run.total.wall - run.pictures.wall) / run.total.wall);
-        calls = run.calls;
-        questions = run.questions;
+    std::vector<Run> runs;
+    for (int k = 0; k < count; ++k) {
+        runs.push_back(runOnce(instance));
+        const Run& r = runs.back();
+        std::printf("run %d: processor %.0f ms (pictures %.0f), wall %.0f ms (pictures %.0f)\n",
+                    k + 1, r.total.processor * 1e3, r.pictures.processor * 1e3, r.total.wall * 1e3,
+                    r.pictures.wall * 1e3);
     }
-
-    std::printf("board of %d questions, %d loadPicture calls a run, %d runs after one warm-up;\n"
-                "processor clock step %.1f ms\n\n",
-                questions, calls, runs, step * 1e3);
-    std::printf("%-44s %9s %9s %9s\n", "", "median", "min", "max");
-    printRow("board ready, processor time", totalProcessor, "ms", 1e3);
-    printRow("  of which decoding and fitting pictures", pictureProcessor, "ms", 1e3);
-    printRow("  everything else", otherProcessor, "ms", 1e3);
-    printRow("  everything else, share of the total", otherShare, "%", 1e2);
-    printRow("board ready, wall time", totalWall, "ms", 1e3);
-    printRow("  of which decoding and fitting pictures", pictureWall, "ms", 1e3);
-    printRow("  everything else", otherWall, "ms", 1e3);
-    printRow("  everything else, share of the total", otherShareWall, "%", 1e2);
+    const Run& last = runs.back();
+    std::printf("\nboard of %d questions a run: %d pictures loaded (%d PNG), %d controls created, "
+                "%d fields judged, %d score counts; %d runs after one warm-up; processor clock "
+                "step %.1f ms\n\n",
+                last.questions, last.pictures.calls, last.pngPictures.calls, last.controls.calls,
+                last.judging.calls, last.scoring.calls, count, step * 1e3);
+    std::printf("%-50s %9s %9s %9s\n", "", "median", "min", "max");
+    printTable(runs, &Times::processor, "processor time");
+    printTable(runs, &Times::wall, "wall time");
+    std::printf("\non the finished board, %d times each:\n", last.lookups.calls);
+    for (double Times::*clock : {&Times::processor, &Times::wall}) {
+        const char* name = clock == &Times::processor ? "processor" : "wall";
+        auto us = [clock](const Times& t) { return t.*clock * 1e6 / t.calls; };
+        char title[64];
+        std::snprintf(title, sizeof title, "  status label found by its id, %s", name);
+        printRow(title, runs, "us", [&](const Run& r) { return us(r.lookups); });
+        std::snprintf(title, sizeof title, "  its text read once found, %s", name);
+        printRow(title, runs, "us", [&](const Run& r) { return us(r.reads); });
+    }
     return 0;
 }
