@@ -28,10 +28,11 @@ echo "No display here: opening $quiz on a private virtual display for a screensh
 bash "$wine_run" "$quiz" >"$log" 2>&1 &
 player=$!
 
-# Wine names the window's X class after the executable.
+# Wine names the window's X class after the executable (xdotool matches a regular expression).
+class="^$(printf '%s' "$quiz" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
 window=""
 for _ in $(seq 1 600); do
-  window=$(xdotool search --onlyvisible --classname "^$quiz\$" 2>/dev/null | head -n 1)
+  window=$(xdotool search --onlyvisible --classname "$class" 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   kill -0 "$player" 2>/dev/null || break
   sleep 0.2
