@@ -353,3 +353,86 @@ TEST(GridCells, EachPictureIsLoadedOnceAtTheFirstCellOfItsRow)
     pumpMessages();
     EXPECT_TRUE(pictureLoads.empty());
 }
+
+TEST(GridCells, ControlsHaveTheirClassStyleAndFont)
+{
+    const LRESULT gui = reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
+    struct Case {
+        GridQuiz quiz;
+        int id;
+        const char* className;
+        LONG style;  // all of these bits, WS_CHILD and WS_VISIBLE included
+        LONG typeMask;
+        LONG type;  // SS_ or BS_ type among those bits
+        bool guiFont;
+    } cases[] = {
+        {{kKindPicture, 1, 0, 3},
+         9901,
+         "Static",
+         WS_BORDER | SS_CENTERIMAGE,
+         SS_TYPEMASK,
+         SS_BITMAP,
+         false},
+        {{kKindPicture, 1, 0, 3}, 2001, "Static", 0, SS_TYPEMASK, SS_RIGHT, false},
+        {{kKindPicture, 1, 0, 3},
+         5001,
+         "Static",
+         WS_BORDER | SS_CENTERIMAGE,
+         SS_TYPEMASK,
+         SS_CENTER,
+         false},
+        // An edit control takes WS_BORDER out of its style and draws the border itself.
+        {{kKindPicture, 1, 0, 3},
+         4001,
+         "Edit",
+         WS_TABSTOP | ES_AUTOHSCROLL,
+         ES_CENTER,
+         ES_CENTER,
+         false},
+        {{kKindPicture, 2, 5, 3}, 5002, "Static", WS_BORDER, SS_TYPEMASK, SS_CENTER, true},
+        {{kKindPicture, 2, 5, 3}, 8001, "Static", 0, SS_TYPEMASK, SS_CENTER, true},
+        {{kKindVideo, 1, 0, 3}, 9901, "Static", WS_BORDER, SS_TYPEMASK, SS_LEFT, false},
+        {{kKindAudio, 1, 0, 3},
+         6001,
+         "Button",
+         WS_TABSTOP | BS_ICON,
+         BS_TYPEMASK,
+         BS_DEFPUSHBUTTON,
+         false},
+        {{kKindAudio, 1, 0, 3},
+         7001,
+         "Button",
+         WS_TABSTOP | BS_ICON,
+         BS_TYPEMASK,
+         BS_DEFPUSHBUTTON,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.quiz.kind << ", control " << c.id);
+        ScratchDirectory scratch;
+        GridHost host(c.quiz);
+        host.open();
+        HWND control = GetDlgItem(host.board, c.id);
+        ASSERT_NE(control, nullptr);
+        char className[32] = "";
+        GetClassNameA(control, className, sizeof className);
+        EXPECT_STREQ(className, c.className);
+        const LONG style = GetWindowLongA(control, GWL_STYLE);
+        const LONG wanted = WS_CHILD | WS_VISIBLE | c.style;
+        EXPECT_EQ(style & wanted, wanted);
+        EXPECT_EQ(style & c.typeMask, c.type);
+        EXPECT_EQ(SendMessageA(control, WM_GETFONT, 0, 0) == gui, c.guiFont);
+    }
+    // The slot labels, and the tab order of a media cell: its field, then its buttons.
+    ScratchDirectory scratch;
+    GridHost audio({kKindAudio, 2, 0, 3});
+    audio.open();
+    for (HWND label : childrenWithId(audio.board, 156))
+        EXPECT_EQ(SendMessageA(label, WM_GETFONT, 0, 0), gui);
+    const int order[] = {4001, 4002, 6001, 7001, 4003};
+    HWND at = audio.field(1);
+    for (int id : order) {
+        EXPECT_EQ(GetDlgCtrlID(at), id);
+        at = GetNextDlgTabItem(audio.board, at, FALSE);
+    }
+}
