@@ -14,13 +14,15 @@
 namespace {
 
 const char kUsage[] =
-    "usage: zibel extract QUIZ.exe [-o DIR] [--force]\n"
+    "usage: zibel extract QUIZ.exe [-o DIR] [--force] [--keep-going]\n"
     "\n"
     "Writes the quiz inside QUIZ.exe back as DIR/quiz.toml and its media files, so that\n"
     "'zibel build DIR/quiz.toml' makes the same quiz again.\n"
     "\n"
     "  -o, --output DIR   the folder to write (default: QUIZ beside QUIZ.exe)\n"
-    "  --force            replace files that already exist\n";
+    "  --force            replace files that already exist\n"
+    "  --keep-going       extract the quiz even when its reward codes cannot be read\n"
+    "                     (the source is then written without them)\n";
 
 struct OutputFile {
     std::string name;
@@ -51,6 +53,8 @@ int runExtractCommand(int argc, char** argv)
     bool force = false;
     args.option("-o,--output", &folder, "a folder name");
     args.flag("--force", &force);
+    bool keepGoing = false;
+    args.flag("--keep-going", &keepGoing);
     if (const int status = args.parse(argc, argv); status >= 0)
         return status;
     if (args.positional().size() != 1)
@@ -64,6 +68,23 @@ int runExtractCommand(int argc, char** argv)
     if (!readQuizFile(exePath, loaded, why)) {
         std::fprintf(stderr, "%s: error: %s\n", exePath.c_str(), why.c_str());
         return 1;
+    }
+    // The quiz reads without its reward codes, but a source written from it would silently build
+    // a quiz without them.
+    if (!loaded.rewardsFound) {
+        const char* what = loaded.blocks.rewards.empty()
+                               ? "the reward codes could not be read (no \"PATCH\" 105 resource)"
+                               : "the reward codes could not be read (\"PATCH\" 105 does not "
+                                 "expand, as it is or deciphered)";
+        if (!keepGoing) {
+            std::fprintf(stderr,
+                         "%s: error: %s; nothing was written (--keep-going extracts the quiz "
+                         "without them)\n",
+                         exePath.c_str(), what);
+            return 1;
+        }
+        std::fprintf(stderr, "%s: warning: %s; the source is written without them\n",
+                     exePath.c_str(), what);
     }
 
     // Everything is prepared before the first file is written.

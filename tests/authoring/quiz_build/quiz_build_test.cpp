@@ -450,6 +450,43 @@ TEST_F(QuizBuild, ExtractRefusesToOverwriteAndNeedsAQuiz)
     }
 }
 
+// A quiz whose reward codes are damaged or missing still reads, but extracting it without a word
+// would give a source that builds a quiz without them.
+TEST_F(QuizBuild, ExtractStopsAtUnreadableRewardCodesUnlessToldToGoOn)
+{
+    write("quiz.toml", kHeader + std::string("rewards = [\"un\", \"deux\"]\n") + questions(2));
+    ASSERT_EQ(build("quiz.toml").status, 0);
+    const ResourceName patch = ResourceName::fromText("PATCH");
+    const ResourceName codes = ResourceName::fromNumber(kRewardResourceId);
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "no reward codes" : "damaged reward codes");
+        std::vector<ResourceEntry> entries = resources("out.exe");
+        if (missing)
+            removeResource(entries, patch, codes);
+        else
+            putResource(entries, patch, codes, {0xDE, 0xAD, 0xBE, 0xEF});
+        std::vector<unsigned char> damaged;
+        std::string why;
+        ASSERT_TRUE(writeResources(read("out.exe"), entries, damaged, why)) << why;
+        write("damaged.exe", damaged);
+        std::filesystem::remove_all(file("back"));
+
+        CommandRun run = runCommand(runExtractCommand, {file("damaged.exe"), "-o", file("back")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("error: the reward codes could not be read"), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(file("back/quiz.toml")));
+
+        run = runCommand(runExtractCommand,
+                         {file("damaged.exe"), "-o", file("back"), "--keep-going"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("warning: the reward codes could not be read"), std::string::npos)
+            << run.err;
+        const std::vector<unsigned char> source = read("back/quiz.toml");
+        EXPECT_EQ(std::string(source.begin(), source.end()).find("deux"), std::string::npos);
+    }
+}
+
 TEST_F(QuizBuild, DefaultOutputIsNamedAfterTheQuiz)
 {
     write("capitales/quiz.toml", kHeader + questions(1));
