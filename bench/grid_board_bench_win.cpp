@@ -145,10 +145,20 @@ Run runOnce(HINSTANCE instance)
     run.questions = quizState->questionCount;
     timeLabelLookups(run);
 
+    // The player leaves the pictures in their statics until the process ends; the next run must
+    // not inherit them.
+    std::vector<HGDIOBJ> bitmaps;
+    for (int j = 1; j <= kMaxQuestions; ++j)
+        if (HWND picture = GetDlgItem(boardHandle, kPictureStaticBase + j))
+            bitmaps.push_back(
+                reinterpret_cast<HGDIOBJ>(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0)));
     HWND mainWindow = GetParent(boardHandle);
     DestroyWindow(mainWindow);
     handlePendingMessages();
     shutdownPlayer(mainWindow);
+    for (HGDIOBJ bitmap : bitmaps)
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
     return run;
 }
 
