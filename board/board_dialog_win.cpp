@@ -50,6 +50,21 @@ INT_PTR colourStatic(QuizState* state, BoardWindowState* board, HDC dc, HWND con
     return reinterpret_cast<INT_PTR>(fill);
 }
 
+// The play and stop buttons of audio and video cells: a click on play button 6000 + j plays cell
+// j, one on any stop button stops the current cell. The whole wParam is compared, so only a click
+// (notification code 0) counts; anything else does nothing.
+void handleMediaCommand(const QuizState* state, WPARAM wParam)
+{
+    if (state == nullptr || (state->kind != kKindAudio && state->kind != kKindVideo))
+        return;
+    if (wParam >= static_cast<WPARAM>(kPlayButtonBase + 1) &&
+        wParam <= static_cast<WPARAM>(kPlayButtonBase + kMaxQuestions))
+        playClip(static_cast<int>(wParam) - kPlayButtonBase);
+    else if (wParam >= static_cast<WPARAM>(kStopButtonBase + 1) &&
+             wParam <= static_cast<WPARAM>(kStopButtonBase + kMaxQuestions))
+        stopClip();
+}
+
 void buildBoard(QuizState* state, HWND board)
 {
     BoardWindowState* own = new BoardWindowState();

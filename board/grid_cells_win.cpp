@@ -144,9 +144,10 @@ bool buildGridCell(QuizState* state, HWND board, BoardWindowState* build, int j)
             loadRowPictures(state, build, j, row);
         picture = createPictureStatic(board, build, j, cellX, y, state->rowHeights[row]);
     } else {
-        createPlaced(board, "Static", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
-                     {cellX, y, layout->hostWidth, layout->hostHeight}, kPictureStaticBase + j);
-        if (!createCellPlayer(board, j))
+        HWND host =
+            createPlaced(board, "Static", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
+                         {cellX, y, layout->hostWidth, layout->hostHeight}, kPictureStaticBase + j);
+        if (!createCellPlayer(board, host, j))
             return false;
     }
     const int top = answerTop(*layout, y, layout->picture ? state->rowHeights[row] : 0);

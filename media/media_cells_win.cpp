@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/board_ids.h"
 #include "content/quiz_state.h"
 #include "media/clip_file.h"
 #include "media/media_runtime_win.h"
@@ -118,12 +117,12 @@ void deleteCurrentClip()
 
 }  // namespace
 
-bool createCellPlayer(HWND board, int j)
+bool createCellPlayer(HWND board, HWND host, int j)
 {
     MediaCell* cell = cellOf(j);
     if (cell == nullptr)
         return false;
-    cell->hostWindow = GetDlgItem(board, kPictureStaticBase + j);
+    cell->hostWindow = host;
     IWMPPlayer* player = nullptr;
     const HRESULT created =
         CoCreateInstance(kMediaPlayerClass, nullptr, kPlayerClassContext, __uuidof(IWMPPlayer),
@@ -190,19 +189,6 @@ bool extractClip(int id, int mediaType)
     }
     lstrcpynA(media.currentClipFile, name, kTextSize);
     return true;
-}
-
-void handleMediaCommand(const QuizState* state, WPARAM wParam)
-{
-    if (state == nullptr || (state->kind != kKindAudio && state->kind != kKindVideo))
-        return;
-    // The whole wParam is compared, so only a click (notification code 0) counts.
-    if (wParam >= static_cast<WPARAM>(kPlayButtonBase + 1) &&
-        wParam <= static_cast<WPARAM>(kPlayButtonBase + kMaxQuestions))
-        playClip(static_cast<int>(wParam) - kPlayButtonBase);
-    else if (wParam >= static_cast<WPARAM>(kStopButtonBase + 1) &&
-             wParam <= static_cast<WPARAM>(kStopButtonBase + kMaxQuestions))
-        stopClip();
 }
 
 void playClip(int j)

@@ -5,13 +5,10 @@
 
 #include <windows.h>
 
-// Creates the player of cell j inside its host static (picture static 9900 + j), which must exist.
-// On failure it tells the user and returns false: the board then ends its construction.
-bool createCellPlayer(HWND board, int j);
-
-// The board's commands for the audio and video kinds: a click on play button 6000 + j plays cell
-// j, one on any stop button 7001..7096 stops the current cell. Anything else does nothing.
-void handleMediaCommand(const struct QuizState* state, WPARAM wParam);
+// Creates the player of cell j of the board inside the cell's host static (the board's picture
+// static of question j). On failure it tells the user and returns false: the board then ends its
+// construction.
+bool createCellPlayer(HWND board, HWND host, int j);
 
 // Stops every player, deletes the previous clip file, writes cell j's clip and plays it.
 void playClip(int j);
