@@ -3,6 +3,8 @@
 # box is 260 wide), each with a one-pixel grey border so that white stripes stand out. The formats
 # are mixed on purpose: the player reads BMP, GIF, JPEG and PNG.
 # usage: make_flags.sh [FOLDER]   (default: the folder of this script)
+# tests/board/end_to_end/picture_quiz_hide_and_restart.sh finds the French blue and the Irish
+# green on its screenshots: it must follow a change of them.
 set -euo pipefail
 out=${1:-$(dirname "$0")}
 w=260 h=173
