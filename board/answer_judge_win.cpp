@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/board_dialog_win.h"
 #include "board/board_ids.h"
 #include "judge/hint_effects.h"
 #include "board/score_counter_win.h"
@@ -132,5 +133,10 @@ void judgeAnswer(QuizState* state, HWND board, int fieldId)
             showHintLabel(board, q, SW_SHOW);
     }
 
+    BoardWindowState* own = boardWindowState(board);
+    if (own != nullptr && own->building) {
+        own->countPending = true;
+        return;
+    }
     updateScore(state, board);
 }

@@ -3,6 +3,7 @@
 #include "board/board_scroll_win.h"
 #include "board/grid_cells_win.h"
 #include "board/label_colour.h"
+#include "board/score_counter_win.h"
 #include "board/text_rows_win.h"
 #include "content/gdi_colours.h"
 #include "judge/status_colour.h"
@@ -84,12 +85,16 @@ void buildBoard(QuizState* state, HWND board)
     createBoardFont(state);
 
     bool complete = true;
+    own->building = true;
     for (int j = 1; j <= state->questionCount && complete; ++j) {
         if (state->kind == kKindText)
             buildTextRow(state, board, own, j);
         else if (state->kind >= kKindPicture && state->kind <= kKindVideo)
             complete = buildGridCell(state, board, own, j);
     }
+    own->building = false;
+    if (own->countPending)
+        updateScore(state, board);
     if (complete)
         state->contentWidth += state->slotsPerQuestion == 2 ? 80 : 20;
     closeProgressFile(&own->progress);

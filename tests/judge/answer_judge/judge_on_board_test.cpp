@@ -31,6 +31,16 @@ void paintNow(HWND window)
     pumpMessages();
 }
 
+// Counts the texts the counter label is given.
+WNDPROC counterBaseProc;
+int counterTexts;
+LRESULT CALLBACK countingCounterProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETTEXT)
+        ++counterTexts;
+    return CallWindowProcA(counterBaseProc, label, message, wParam, lParam);
+}
+
 }  // namespace
 
 TEST(JudgeOnBoard, RestoredAnswersShowTheirVerdictsAndCountAtOnce)
@@ -48,7 +58,15 @@ TEST(JudgeOnBoard, RestoredAnswersShowTheirVerdictsAndCountAtOnce)
                                      sharedHostWindow(), headerPanelProc, 0);
     ASSERT_NE(header, nullptr);
     host.state.headerPanelWindow = header;
+    HWND counter = GetDlgItem(header, kCounterLabelId);
+    counterBaseProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(counter, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingCounterProc)));
+    counterTexts = 0;
     host.open(900, 300);
+    // Nothing of the board is seen while it is built, so its restored verdicts are counted once,
+    // at the end, not once per verdict (which made a 96-question start with its answers restored
+    // several times slower).
+    EXPECT_EQ(counterTexts, 1);
     ShowWindow(header, SW_SHOWNORMAL);
     paintNow(host.host);
 
