@@ -14,6 +14,12 @@ std::string verdictOf(const std::string& accepted, const std::string& typed)
     return verdictText(judgeVerdict(accepted.c_str(), typed.c_str()));
 }
 
+// A verdict's text as the messages show it (UTF-8).
+std::string word(Verdict verdict)
+{
+    return cp1252ToUtf8(verdictText(verdict));
+}
+
 std::string quoted(const std::string& bytes)
 {
     return "'" + cp1252ToUtf8(bytes) + "'";
@@ -105,8 +111,9 @@ void checkAnswers(const QuizSource& quiz, Diagnostics& d)
         const std::string& bytes = a.text.bytes;
         if (bytes.empty()) {
             warn(quiz, a, d,
-                 "empty: no typed text is ever judged BRAVO (an empty field shows ?, "
-                 "anything else FAUX)");
+                 std::string("empty: no typed text is ever judged ") + word(Verdict::Right) +
+                     " (an empty field shows " + word(Verdict::Unanswered) + ", anything else " +
+                     word(Verdict::Wrong) + ")");
             continue;
         }
         if (bytes.front() == ' ' || bytes.back() == ' ')
@@ -136,8 +143,8 @@ void checkAnswers(const QuizSource& quiz, Diagnostics& d)
         }
         if (bytes.size() <= 3)
             warn(quiz, a, d,
-                 quoted(bytes) + " has 3 bytes or fewer: the player gives it no hints, "
-                                 "only BRAVO or FAUX");
+                 quoted(bytes) + " has 3 bytes or fewer: the player gives it no hints, only " +
+                     word(Verdict::Right) + " or " + word(Verdict::Wrong));
         for (const Unfolded& u : kUnfolded) {
             if (bytes.find(static_cast<char>(u.letter)) == std::string::npos)
                 continue;
