@@ -179,9 +179,11 @@ int runBuildCommand(int argc, char** argv)
     QuizBlocks blocks;
     if (!d.hasErrors()) {
         StoredBlock package, rewards;
+        std::vector<unsigned char> packageBytes;
         std::string why;
-        if (!storeBlock(writePackageBytes(quiz), quiz.enciphered, kPackageKeyPosition, package,
-                        why))
+        if (!writePackageBytes(quiz, packageBytes, why))
+            d.error(sourcePath, 0, "the quiz package cannot be written: " + why);
+        else if (!storeBlock(packageBytes, quiz.enciphered, kPackageKeyPosition, package, why))
             d.error(sourcePath, 0, "the quiz package is too large: " + why);
         if (!storeBlock(writeRewardBytes(quiz), quiz.enciphered, 0, rewards, why))
             d.error(sourcePath, 0, "the reward codes are too large: " + why);

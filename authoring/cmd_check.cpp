@@ -9,6 +9,7 @@
 #include "authoring/cp1252.h"
 #include "authoring/judge_text.h"
 #include "authoring/quiz_executable.h"
+#include "authoring/quiz_package.h"
 #include "authoring/quiz_source.h"
 #include "authoring/text_fit.h"
 
@@ -92,7 +93,9 @@ int runCheckCommand(int argc, char** argv)
             std::fprintf(stderr, "%s: error: %s\n", path.c_str(), why.c_str());
             return 2;
         }
-        quiz = loaded.source;
+        // The answers are judged as the player holds them, even in a quiz that no source can
+        // say (zibel info shows why).
+        sourceFromPlayerReading(loaded.state, loaded.reading, quiz, why);
         quiz.file = path;
     } else if (!readQuizSource(path, quiz, diagnostics) && quiz.questions.empty()) {
         diagnostics.print(stderr);

@@ -9,6 +9,7 @@
 #include "authoring/judge_text.h"
 #include "authoring/quiz_executable.h"
 #include "authoring/quiz_media.h"
+#include "authoring/quiz_package.h"
 #include "authoring/quiz_source.h"
 
 namespace {
@@ -69,27 +70,38 @@ int runExtractCommand(int argc, char** argv)
         std::fprintf(stderr, "%s: error: %s\n", exePath.c_str(), why.c_str());
         return 1;
     }
+    // The source says exactly what the player reads, or nothing is extracted.
+    QuizSource quiz;
+    if (!sourceFromPlayerReading(loaded.state, loaded.reading, quiz, why)) {
+        std::fprintf(stderr, "%s: error: the player reads this quiz, but %s\n", exePath.c_str(),
+                     why.c_str());
+        return 1;
+    }
     // The quiz reads without its reward codes, but a source written from it would silently build
     // a quiz without them.
-    if (!loaded.rewardsFound) {
-        const char* what = loaded.blocks.rewards.empty()
-                               ? "the reward codes could not be read (no \"PATCH\" 105 resource)"
-                               : "the reward codes could not be read (\"PATCH\" 105 does not "
-                                 "expand, as it is or deciphered)";
+    if (!loaded.reading.codes.read) {
+        const std::string resource = std::string("\"") + kPackageResourceType + "\" " +
+                                     std::to_string(kRewardCodesResourceId);
+        const PackageResult refusal = loaded.reading.codes.refusal;
+        const std::string what =
+            "the reward codes could not be read (" +
+            (loaded.blocks.rewards.empty() ? "no " + resource + " resource"
+             : refusal != kPackageOk       ? resource + ": " + packageResultText(refusal)
+                                     : resource + " does not expand, as it is or deciphered") +
+            ")";
         if (!keepGoing) {
             std::fprintf(stderr,
                          "%s: error: %s; nothing was written (--keep-going extracts the quiz "
                          "without them)\n",
-                         exePath.c_str(), what);
+                         exePath.c_str(), what.c_str());
             return 1;
         }
         std::fprintf(stderr, "%s: warning: %s; the source is written without them\n",
-                     exePath.c_str(), what);
+                     exePath.c_str(), what.c_str());
     }
 
     // Everything is prepared before the first file is written.
     std::vector<OutputFile> files;
-    QuizSource& quiz = loaded.source;
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const int j = static_cast<int>(i) + 1;
         const QuestionMedia& m = loaded.media[i];

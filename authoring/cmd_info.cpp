@@ -45,23 +45,36 @@ int runInfoCommand(int argc, char** argv)
         std::fprintf(stderr, "%s: error: %s\n", exePath.c_str(), why.c_str());
         return 1;
     }
-    const QuizSource& quiz = loaded.source;
+    const QuizState& quiz = loaded.state;
+    const QuizReading& reading = loaded.reading;
     std::printf("%s\n", exePath.c_str());
-    std::printf("  title:        %s\n", cp1252ToUtf8(quiz.title.bytes).c_str());
-    std::printf("  author:       %s\n", cp1252ToUtf8(quiz.author.bytes).c_str());
-    std::printf("  kind:         %s (%d)\n", kindName(quiz.kind), quiz.kind);
-    std::printf("  questions:    %zu, %d answer%s each\n", quiz.questions.size(), quiz.slots,
-                quiz.slots > 1 ? "s" : "");
-    std::printf("  hint mode:    %s (%d)\n", hintModeName(quiz.hintMode), quiz.hintMode);
-    std::printf("  colour:       #%02X%02X%02X\n", quiz.colour[0], quiz.colour[1], quiz.colour[2]);
-    std::printf("  package:      %zu bytes stored %s, %zu decoded\n", loaded.blocks.package.size(),
-                quiz.enciphered ? "enciphered" : "plain", loaded.blocks.packageDecoded);
-    if (loaded.rewardsFound)
-        std::printf("  reward codes: %zu, %zu bytes stored %s, %zu decoded\n", quiz.rewards.size(),
-                    loaded.blocks.rewards.size(), loaded.rewardsEnciphered ? "enciphered" : "plain",
-                    loaded.blocks.rewardsDecoded);
+    std::printf("  title:        %s\n", cp1252ToUtf8(quiz.title).c_str());
+    std::printf("  author:       %s\n", cp1252ToUtf8(quiz.author).c_str());
+    if (quiz.kind >= 0 && quiz.kind <= kLastKind)
+        std::printf("  kind:         %s (%d)\n", kindName(quiz.kind), quiz.kind);
     else
-        std::printf("  reward codes: missing or damaged (the player reports this at start)\n");
+        std::printf("  kind:         none (%d): kind byte %d names no kind; the player shows no "
+                    "questions\n",
+                    quiz.kind, quiz.kind + 1);
+    std::printf("  questions:    %d, %d answer%s each\n", quiz.questionCount, quiz.slotsPerQuestion,
+                quiz.slotsPerQuestion > 1 ? "s" : "");
+    if (quiz.hintMode <= kLastHintMode)
+        std::printf("  hint mode:    %s (%d)\n", hintModeName(quiz.hintMode), quiz.hintMode);
+    else
+        std::printf(
+            "  hint mode:    none (%d): the player reads no hint texts and shows no hints\n",
+            quiz.hintMode);
+    std::printf("  colour:       #%02X%02X%02X\n", quiz.accentRed, quiz.accentGreen,
+                quiz.accentBlue);
+    std::printf("  package:      %zu bytes stored %s, %d decoded\n", loaded.blocks.package.size(),
+                reading.package.deciphered ? "enciphered" : "plain", reading.package.decodedLength);
+    if (reading.codes.read)
+        std::printf("  reward codes: %d, %zu bytes stored %s, %d decoded\n", quiz.questionCount,
+                    loaded.blocks.rewards.size(), reading.codes.deciphered ? "enciphered" : "plain",
+                    reading.codes.decodedLength);
+    else
+        std::printf("  reward codes: missing or damaged (the player says \"%s\" at start)\n",
+                    cp1252ToUtf8(loadOutcomeMessage(kLoadRewardCodesFailed)).c_str());
 
     std::size_t pictures = 0, answers = 0, clips = 0;
     for (const QuestionMedia& m : loaded.media) {

@@ -20,15 +20,13 @@ void encipher(std::vector<unsigned char>& bytes, int keyPosition)
                   keyPosition);
 }
 
-bool expands(const std::vector<unsigned char>& stream, std::vector<unsigned char>* decoded)
+// Whether the stream expands at all. An enciphered block that does not is never taken as stored by
+// the player, whatever its content would be.
+bool expands(const std::vector<unsigned char>& stream)
 {
-    if (stream.empty() || stream.size() > static_cast<std::size_t>(kLzwMaxInputBytes))
-        return false;
     unsigned char* output = nullptr;
     int length = 0;
     const int result = decodeLzw(stream.data(), static_cast<int>(stream.size()), &output, &length);
-    if (result == kLzwOk && decoded)
-        decoded->assign(output, output + length);
     std::free(output);
     return result == kLzwOk;
 }
@@ -61,23 +59,9 @@ bool storeBlock(const std::vector<unsigned char>& decoded, bool encipherIt, int 
         if (!encipherIt)
             return true;
         encipher(block.bytes, keyPosition);
-        if (!expands(block.bytes, nullptr))
+        if (!expands(block.bytes))
             return true;
     }
     why = "every enciphered form of the block also expands without deciphering";
     return false;
-}
-
-bool expandBlock(const std::vector<unsigned char>& stored, int keyPosition,
-                 std::vector<unsigned char>& decoded, bool& enciphered)
-{
-    enciphered = false;
-    if (expands(stored, &decoded))
-        return true;
-    std::vector<unsigned char> copy = stored;
-    if (copy.empty())
-        return false;
-    encipher(copy, keyPosition);
-    enciphered = true;
-    return expands(copy, &decoded);
 }

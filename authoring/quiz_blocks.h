@@ -1,4 +1,5 @@
-// Storing a decoded block as the player reads it: compressed, and enciphered unless plain.
+// Storing a decoded block as the player reads it: compressed, and enciphered unless plain. Reading
+// it back is the player's own reader's work (content/quiz_reader.h).
 #pragma once
 
 #include <string>
@@ -16,8 +17,3 @@ struct StoredBlock {
 // decoder's 30000 or the stream its 32768.
 bool storeBlock(const std::vector<unsigned char>& decoded, bool encipher, int keyPosition,
                 StoredBlock& block, std::string& why);
-
-// Expands a stored block the way the player does: as it is, and when that fails, deciphered from
-// keyPosition. Returns false when neither works; enciphered tells which one did.
-bool expandBlock(const std::vector<unsigned char>& stored, int keyPosition,
-                 std::vector<unsigned char>& decoded, bool& enciphered);

@@ -1,23 +1,22 @@
 #include "authoring/quiz_executable.h"
 
+#include "authoring/cp1252.h"
 #include "authoring/file_io.h"
-#include "authoring/quiz_blocks.h"
 #include "authoring/quiz_media.h"
-#include "authoring/quiz_package.h"
 #include "zibel_settings.h"
 
 namespace {
 
-const ResourceName kPatchType = ResourceName::fromText("PATCH");
-const ResourceName kImgType = ResourceName::fromText("IMG");
+const ResourceName kPatchType = ResourceName::fromText(kPackageResourceType);
+const ResourceName kImgType = ResourceName::fromText(kPictureResourceType);
 const ResourceName kRawType = ResourceName::fromNumber(kResourceTypeRawData);
 const ResourceName kPlayerMarkerName = ResourceName::fromText("ZIBELPLAYER");
 const char kPlayerMarkerText[] = "Zibel quiz player";
 
 bool isMediaNumber(unsigned short n)
 {
-    return (n > kQuestionMediaBase && n <= kQuestionMediaBase + kQuizMaxQuestions) ||
-           (n > kAnswerPictureBase && n <= kAnswerPictureBase + kQuizMaxQuestions);
+    return (n > kQuestionMediaBase && n <= kQuestionMediaBase + kMaxQuestions) ||
+           (n > kAnswerPictureBase && n <= kAnswerPictureBase + kMaxQuestions);
 }
 
 ResourceName number(int n)
@@ -83,7 +82,7 @@ std::vector<ResourceEntry> quizResourceSet(const std::vector<ResourceEntry>& pla
         if (!isQuizResource(e))
             entries.push_back(e);
     putResource(entries, kPatchType, number(kPackageResourceId), blocks.package);
-    putResource(entries, kPatchType, number(kRewardResourceId), blocks.rewards);
+    putResource(entries, kPatchType, number(kRewardCodesResourceId), blocks.rewards);
     for (std::size_t i = 0; i < media.size(); ++i) {
         const int j = static_cast<int>(i) + 1;
         if (quiz.kind == kKindAudio || quiz.kind == kKindVideo) {
@@ -99,44 +98,49 @@ std::vector<ResourceEntry> quizResourceSet(const std::vector<ResourceEntry>& pla
 
 bool readQuizExecutable(const std::vector<unsigned char>& exe, LoadedQuiz& quiz, std::string& why)
 {
-    quiz = LoadedQuiz{};
     std::vector<ResourceEntry> entries;
     if (!readResources(exe.data(), exe.size(), entries, why))
         return false;
     const ResourceEntry* package = findResource(entries, kPatchType, number(kPackageResourceId));
     if (!package || package->data.empty()) {
-        why = "it holds no quiz (no \"PATCH\" 104 resource)";
+        why = std::string("it holds no quiz (no \"") + kPackageResourceType + "\" " +
+              std::to_string(kPackageResourceId) + " resource)";
         return false;
     }
     quiz.blocks.package = package->data;
-    std::vector<unsigned char> decoded;
-    bool enciphered;
-    if (!expandBlock(package->data, kPackageKeyPosition, decoded, enciphered)) {
-        why = "its quiz package does not expand, as it is or deciphered with this build's key";
-        return false;
-    }
-    quiz.blocks.packageDecoded = decoded.size();
-    quiz.decodedPackage = decoded;
-    quiz.source.enciphered = enciphered;
-    if (!readPackageBytes(decoded, quiz.source, why))
-        return false;
-
-    if (const ResourceEntry* rewards =
-            findResource(entries, kPatchType, number(kRewardResourceId))) {
+    const ResourceEntry* rewards =
+        findResource(entries, kPatchType, number(kRewardCodesResourceId));
+    if (rewards)
         quiz.blocks.rewards = rewards->data;
-        if (expandBlock(rewards->data, 0, decoded, quiz.rewardsEnciphered)) {
-            quiz.rewardsFound = true;
-            quiz.blocks.rewardsDecoded = decoded.size();
-            quiz.decodedRewards = decoded;
-            readRewardBytes(decoded, quiz.source);
-        }
-    }
 
-    const int count = static_cast<int>(quiz.source.questions.size());
+    const StoredBytes builtIn{kBuiltInBlock, kBuiltInBlockSize};
+    const StoredBytes packageBytes{quiz.blocks.package.data(),
+                                   static_cast<int>(quiz.blocks.package.size())};
+    const StoredBytes codeBytes{quiz.blocks.rewards.data(),
+                                static_cast<int>(quiz.blocks.rewards.size())};
+    std::string told;
+    quiz.outcome = readQuiz(
+        &quiz.state, builtIn, packageBytes, codeBytes,
+        [](void* context, const char* message) { *static_cast<std::string*>(context) = message; },
+        &told, &quiz.reading);
+    if (quiz.outcome != kLoadOk && quiz.outcome != kLoadRewardCodesFailed) {
+        const PackageResult refusal = quiz.reading.package.refusal;
+        why = std::string("the player would not read its quiz package: ") +
+              (refusal != kPackageOk ? packageResultText(refusal)
+                                     : "it does not expand, as it is or deciphered with this "
+                                       "build's key") +
+              " (it would say \"" + cp1252ToUtf8(told) + "\")";
+        return false;
+    }
+    quiz.blocks.packageDecoded = static_cast<std::size_t>(quiz.reading.package.decodedLength);
+    quiz.blocks.rewardsDecoded = static_cast<std::size_t>(quiz.reading.codes.decodedLength);
+
+    const int count = quiz.state.questionCount;
+    const bool clips = quiz.state.kind == kKindAudio || quiz.state.kind == kKindVideo;
     quiz.media.resize(count);
     for (int j = 1; j <= count; ++j) {
         QuestionMedia& m = quiz.media[j - 1];
-        if (quiz.source.kind == kKindAudio || quiz.source.kind == kKindVideo) {
+        if (clips) {
             if (const ResourceEntry* e =
                     findResource(entries, kImgType, number(kQuestionMediaBase + j)))
                 m.clip = e->data;

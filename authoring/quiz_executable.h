@@ -1,12 +1,7 @@
-// A quiz inside a player executable: the resources a quiz owns, written from a source and its
-// media, and read back for extract and info.
-//
-// Resources of a quiz:
-//   "PATCH" 104  the package, "PATCH" 105  the reward codes (both compressed, maybe enciphered)
-//   "IMG" 400+j  question picture of question j (BMP, JPEG, GIF with exchanged nibbles), or the
-//                clip of question j in audio and video quizzes (unchanged)
-//   "IMG" 10400+j  answer picture of question j (exchanged nibbles)
-//   RT_RCDATA 400+j, 10400+j  the same pictures when they are PNG files (unchanged)
+// A quiz inside a player executable: the resources a quiz owns (content/package_format.h), written
+// from a source and its media, and read back for extract and info through the player's own reader.
+// Pictures in BMP, JPEG and GIF are stored as "IMG" resources with exchanged nibbles, PNG pictures
+// unchanged as RT_RCDATA; clips unchanged as "IMG".
 #pragma once
 
 #include <string>
@@ -14,12 +9,9 @@
 
 #include "authoring/pe_resources.h"
 #include "authoring/quiz_source.h"
+#include "content/package_format.h"
+#include "content/quiz_reader.h"
 #include "content/quiz_state.h"
-
-constexpr int kPackageResourceId = 104;
-constexpr int kRewardResourceId = 105;
-constexpr int kQuestionMediaBase = 400;
-constexpr int kAnswerPictureBase = 10400;
 
 // The file bytes of one question's media; empty when it has none.
 struct QuestionMedia {
@@ -50,18 +42,21 @@ std::vector<ResourceEntry> quizResourceSet(const std::vector<ResourceEntry>& pla
                                            const QuizSource& quiz, const QuizBlocks& blocks,
                                            const std::vector<QuestionMedia>& media);
 
+// A quiz as the player reads it at startup, with this build's built-in block.
 struct LoadedQuiz {
-    QuizSource source;  // texts and settings; media paths left empty
+    QuizState state;
+    QuizReading reading;
+    LoadOutcome outcome = kLoadOk;  // kLoadOk, or kLoadRewardCodesFailed
     std::vector<QuestionMedia> media;
     QuizBlocks blocks;
-    std::vector<unsigned char> decodedPackage;
-    std::vector<unsigned char> decodedRewards;
-    bool rewardsFound = false;
-    bool rewardsEnciphered = false;
+
+    LoadedQuiz() = default;
+    LoadedQuiz(const LoadedQuiz&) = delete;
+    LoadedQuiz& operator=(const LoadedQuiz&) = delete;
 };
 
-// Reads the quiz of a player executable. False, with the reason, when it holds no quiz or its
-// blocks do not expand.
+// Reads the quiz of a player executable into a LoadedQuiz fresh from construction. False, with the
+// reason, when it holds no quiz or the player would not read its package.
 bool readQuizExecutable(const std::vector<unsigned char>& exe, LoadedQuiz& quiz, std::string& why);
 
 // The same for the executable file at path.

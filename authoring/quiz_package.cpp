@@ -1,46 +1,95 @@
 #include "authoring/quiz_package.h"
 
-namespace {
+#include <memory>
 
-constexpr unsigned char kSeparator = '|';
+#include "authoring/cp1252.h"
+#include "content/package_parser.h"
+
+namespace {
 
 void putText(std::vector<unsigned char>& out, const std::string& text)
 {
     out.insert(out.end(), text.begin(), text.end());
-    out.push_back(kSeparator);
+    out.push_back(kFieldSeparator);
 }
 
-class PackageReader {
-public:
-    explicit PackageReader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
-    bool byte(int& value)
-    {
-        if (pos_ >= bytes_.size())
-            return false;
-        value = bytes_[pos_++];
-        return true;
-    }
-    bool text(SourceText& out)
-    {
-        for (std::size_t i = pos_; i < bytes_.size(); ++i)
-            if (bytes_[i] == kSeparator) {
-                out.bytes.assign(bytes_.begin() + pos_, bytes_.begin() + i);
-                pos_ = i + 1;
-                return true;
-            }
-        return false;
-    }
+// The second answer as the package holds it: "-" for an unused second slot.
+std::string storedSecondAnswer(const QuizSource& quiz, const QuizQuestion& q)
+{
+    if (quiz.slots != 2)
+        return "";
+    return q.secondAnswer.bytes.empty() ? std::string("-") : q.secondAnswer.bytes;
+}
 
-private:
-    const std::vector<unsigned char>& bytes_;
-    std::size_t pos_ = 0;
-};
+// The package fields of the record (and the second hint texts beside it), as a source.
+void fillSource(const QuizState& state, const char (*secondHints)[kTextSize], QuizSource& quiz)
+{
+    quiz = QuizSource{};
+    quiz.title.bytes = state.title;
+    quiz.author.bytes = state.author;
+    quiz.explanation.bytes = state.explanation;
+    quiz.slotLabel1.bytes = state.slotLabel1;
+    quiz.slotLabel2.bytes = state.slotLabel2;
+    quiz.kind = state.kind;
+    quiz.slots = state.slotsPerQuestion;
+    quiz.hintMode = state.hintMode;
+    quiz.colour = {{static_cast<unsigned char>(state.accentRed),
+                    static_cast<unsigned char>(state.accentGreen),
+                    static_cast<unsigned char>(state.accentBlue)}};
+    const int hintTexts = hintTextsPerQuestion(state.hintMode);
+    QuizState& list = const_cast<QuizState&>(state);  // questionAt only reads the list
+    for (int k = 0; k < state.questionCount; ++k) {
+        const QuestionNode* node = questionAt(&list, k);
+        if (node == nullptr)
+            break;
+        QuizQuestion q;
+        q.answer.bytes = node->answer1;
+        if (state.slotsPerQuestion == 2)
+            q.secondAnswer.bytes = node->answer2;
+        q.text.bytes = node->questionText;
+        if (hintTexts >= 1)
+            q.hint.bytes = node->hint;
+        if (hintTexts == 2)
+            q.secondHint.bytes = secondHints[k];
+        quiz.questions.push_back(q);
+    }
+}
+
+std::string textDifference(const std::string& field, const std::string& want,
+                           const std::string& have)
+{
+    if (want == have)
+        return "";
+    return field + " reads back as \"" + cp1252ToUtf8(have) + "\", not \"" + cp1252ToUtf8(want) +
+           "\"";
+}
+
+std::string numberDifference(const std::string& field, int want, int have)
+{
+    if (want == have)
+        return "";
+    return field + " reads back as " + std::to_string(have) + ", not " + std::to_string(want);
+}
 
 }  // namespace
 
-std::vector<unsigned char> writePackageBytes(const QuizSource& quiz)
+bool writePackageBytes(const QuizSource& quiz, std::vector<unsigned char>& out, std::string& why)
 {
-    std::vector<unsigned char> out;
+    out.clear();
+    if (quiz.kind < 0 || quiz.kind > kLastKind) {
+        why = "kind " + std::to_string(quiz.kind) + " is not one of 0-" +
+              std::to_string(kLastKind) + "; the player would show no questions";
+        return false;
+    }
+    if (quiz.hintMode < 0 || quiz.hintMode > kLastHintMode) {
+        why = "hint mode " + std::to_string(quiz.hintMode) + " is not one of 0-" +
+              std::to_string(kLastHintMode);
+        return false;
+    }
+    if (quiz.questions.size() > static_cast<std::size_t>(kMaxQuestions)) {
+        why = "more than " + std::to_string(kMaxQuestions) + " questions";
+        return false;
+    }
     out.push_back(0);
     out.push_back(static_cast<unsigned char>(quiz.kind + 1));
     out.push_back(static_cast<unsigned char>(quiz.questions.size()));
@@ -53,7 +102,7 @@ std::vector<unsigned char> writePackageBytes(const QuizSource& quiz)
     for (const QuizQuestion& q : quiz.questions) {
         putText(out, q.answer.bytes);
         if (quiz.slots == 2)
-            putText(out, q.secondAnswer.bytes.empty() ? std::string("-") : q.secondAnswer.bytes);
+            putText(out, storedSecondAnswer(quiz, q));
         putText(out, q.text.bytes);
     }
     out.push_back(static_cast<unsigned char>(quiz.hintMode));
@@ -65,99 +114,131 @@ std::vector<unsigned char> writePackageBytes(const QuizSource& quiz)
             putText(out, q.secondHint.bytes);
     }
     out.insert(out.end(), quiz.colour.begin(), quiz.colour.end());
-    return out;
+
+    // What the player makes of these bytes is what counts.
+    QuizState state;
+    auto secondHints = std::make_unique<char[][kTextSize]>(kMaxQuestions);
+    PackageFault fault{};
+    const PackageResult result =
+        parsePackage(out.data(), static_cast<int>(out.size()), &state, &fault, secondHints.get());
+    if (result != kPackageOk) {
+        why = std::string("the player would refuse the package: ") + packageResultText(result) +
+              " (decoded byte " + std::to_string(fault.offset) + ")";
+        return false;
+    }
+    QuizSource back;
+    fillSource(state, secondHints.get(), back);
+    back.rewards = quiz.rewards;
+    const std::string difference = packageDifference(quiz, back);
+    if (!difference.empty()) {
+        why = "the player would read another quiz: " + difference;
+        return false;
+    }
+    return true;
 }
 
 std::vector<unsigned char> writeRewardBytes(const QuizSource& quiz)
 {
     std::vector<unsigned char> out;
-    for (const SourceText& code : quiz.rewards) {
-        out.insert(out.end(), code.bytes.begin(), code.bytes.end());
-        out.push_back('\r');
-        out.push_back('\n');
-    }
-    if (out.empty()) {
+    for (std::size_t j = 0; j < quiz.questions.size(); ++j) {
+        if (j < quiz.rewards.size())
+            out.insert(out.end(), quiz.rewards[j].bytes.begin(), quiz.rewards[j].bytes.end());
         out.push_back('\r');
         out.push_back('\n');
     }
     return out;
 }
 
-bool readPackageBytes(const std::vector<unsigned char>& bytes, QuizSource& quiz, std::string& why)
+bool sourceFromPlayerReading(const QuizState& state, const QuizReading& reading, QuizSource& quiz,
+                             std::string& why)
 {
-    PackageReader in(bytes);
-    int unused, kindByte, count;
-    if (!in.byte(unused) || !in.byte(kindByte) || !in.byte(count) || !in.byte(quiz.slots)) {
-        why = "the package ends inside its first four bytes";
+    fillSource(state, reading.secondHints, quiz);
+    quiz.enciphered = reading.package.deciphered;
+    if (reading.codes.read)
+        for (int j = 0; j < state.questionCount && j < kMaxQuestions; ++j)
+            quiz.rewards.push_back(SourceText{state.rewardCodes[j], 0});
+
+    if (quiz.kind < 0 || quiz.kind > kLastKind) {
+        why = "its kind byte is " + std::to_string(quiz.kind + 1) +
+              ", which names no kind: the player shows no questions";
         return false;
     }
-    quiz.kind = kindByte - 1;
-    if (quiz.kind < 0 || quiz.kind > kMaxKind) {
-        why = "the package's kind byte is " + std::to_string(kindByte) + ", not 1-4";
+    if (quiz.hintMode > kLastHintMode) {
+        why = "its hint mode is " + std::to_string(quiz.hintMode) +
+              ", which names no hint mode: the player reads no hint texts and shows no hints";
         return false;
     }
-    if (count > kQuizMaxQuestions) {
-        why = "the package holds " + std::to_string(count) + " questions, more than " +
-              std::to_string(kQuizMaxQuestions);
-        return false;
-    }
-    if (!in.text(quiz.title) || !in.text(quiz.author) || !in.text(quiz.explanation) ||
-        !in.text(quiz.slotLabel1) || !in.text(quiz.slotLabel2)) {
-        why = "the package ends inside its header texts";
-        return false;
-    }
-    // The player reads a second answer only when the byte is 2; any other value is one slot.
-    if (quiz.slots != 2)
-        quiz.slots = 1;
-    quiz.questions.assign(count, QuizQuestion{});
-    for (int i = 0; i < count; ++i) {
-        QuizQuestion& q = quiz.questions[i];
-        if (!in.text(q.answer) || (quiz.slots == 2 && !in.text(q.secondAnswer)) ||
-            !in.text(q.text)) {
-            why = "the package ends inside question " + std::to_string(i + 1);
+    for (std::size_t i = 0; i < quiz.questions.size(); ++i)
+        if (quiz.slots == 2 && quiz.questions[i].secondAnswer.bytes.empty()) {
+            why = "question " + std::to_string(i + 1) +
+                  " has an empty second answer: the player shows a second field that no "
+                  "answer solves, while a source's empty second_answer is the unused slot \"-\"";
             return false;
         }
-    }
-    if (!in.byte(quiz.hintMode)) {
-        why = "the package ends before its hint mode";
-        return false;
-    }
-    if (quiz.hintMode > kMaxHintMode) {
-        why = "the package's hint mode is " + std::to_string(quiz.hintMode) + ", not 0-7";
-        return false;
-    }
-    const int hintTexts = hintTextsPerQuestion(quiz.hintMode);
-    for (int i = 0; i < count; ++i) {
-        QuizQuestion& q = quiz.questions[i];
-        if ((hintTexts >= 1 && !in.text(q.hint)) || (hintTexts == 2 && !in.text(q.secondHint))) {
-            why = "the package ends inside the hint of question " + std::to_string(i + 1);
+    Diagnostics d;
+    checkQuizSource(quiz, d);
+    for (const Diagnostic& problem : d.all())
+        if (problem.isError) {
+            why = "a quiz source cannot hold it: " + problem.text;
             return false;
         }
-    }
-    for (unsigned char& c : quiz.colour) {
-        int value;
-        if (!in.byte(value)) {
-            why = "the package ends inside its colour";
-            return false;
-        }
-        c = static_cast<unsigned char>(value);
-    }
     return true;
 }
 
-void readRewardBytes(const std::vector<unsigned char>& bytes, QuizSource& quiz)
+std::string packageDifference(const QuizSource& want, const QuizSource& have)
 {
-    quiz.rewards.clear();
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = pos;
-        while (end < bytes.size() && bytes[end] != '\r')
-            ++end;
-        SourceText line;
-        line.bytes.assign(bytes.begin() + pos, bytes.begin() + end);
-        quiz.rewards.push_back(line);
-        pos = end + 2;  // past the CR and the LF after it
+    // In the order of the package, so that the first difference is where the reading went astray.
+    const int count = static_cast<int>(want.questions.size());
+    std::string d;
+    if (!(d = numberDifference("kind", want.kind, have.kind)).empty() ||
+        !(d = numberDifference("the question count", count,
+                               static_cast<int>(have.questions.size())))
+             .empty() ||
+        !(d = numberDifference("slots", want.slots, have.slots)).empty() ||
+        !(d = textDifference("title", want.title.bytes, have.title.bytes)).empty() ||
+        !(d = textDifference("author", want.author.bytes, have.author.bytes)).empty() ||
+        !(d = textDifference("explanation", want.explanation.bytes, have.explanation.bytes))
+             .empty() ||
+        !(d = textDifference("slot label 1", want.slotLabel1.bytes, have.slotLabel1.bytes))
+             .empty() ||
+        !(d = textDifference("slot label 2", want.slotLabel2.bytes, have.slotLabel2.bytes)).empty())
+        return d;
+    for (int k = 0; k < count; ++k) {
+        const QuizQuestion& w = want.questions[k];
+        const QuizQuestion& h = have.questions[k];
+        const std::string field = "question " + std::to_string(k + 1) + " ";
+        if (!(d = textDifference(field + "answer", w.answer.bytes, h.answer.bytes)).empty() ||
+            !(d = textDifference(field + "second_answer", storedSecondAnswer(want, w),
+                                 storedSecondAnswer(have, h)))
+                 .empty() ||
+            !(d = textDifference(field + "text", w.text.bytes, h.text.bytes)).empty())
+            return d;
     }
-    if (quiz.rewards.size() == 1 && quiz.rewards[0].bytes.empty())
-        quiz.rewards.clear();
+    if (!(d = numberDifference("hint_mode", want.hintMode, have.hintMode)).empty())
+        return d;
+    const int hintTexts = hintTextsPerQuestion(want.hintMode);
+    for (int k = 0; k < count && hintTexts > 0; ++k) {
+        const QuizQuestion& w = want.questions[k];
+        const QuizQuestion& h = have.questions[k];
+        const std::string field = "question " + std::to_string(k + 1) + " ";
+        if (!(d = textDifference(field + "hint", w.hint.bytes, h.hint.bytes)).empty() ||
+            (hintTexts == 2 &&
+             !(d = textDifference(field + "second_hint", w.secondHint.bytes, h.secondHint.bytes))
+                  .empty()))
+            return d;
+    }
+    if (!(d = numberDifference("colour red", want.colour[0], have.colour[0])).empty() ||
+        !(d = numberDifference("colour green", want.colour[1], have.colour[1])).empty() ||
+        !(d = numberDifference("colour blue", want.colour[2], have.colour[2])).empty())
+        return d;
+    // The player reads one code for each question; one the source leaves out is empty.
+    auto code = [](const QuizSource& quiz, int j) {
+        return j < static_cast<int>(quiz.rewards.size()) ? quiz.rewards[j].bytes : std::string();
+    };
+    for (int j = 0; j < count; ++j)
+        if (!(d = textDifference("reward code " + std::to_string(j + 1), code(want, j),
+                                 code(have, j)))
+                 .empty())
+            return d;
+    return "";
 }

@@ -1,31 +1,31 @@
-// The decoded bytes of a quiz's two blocks, and reading them back.
-//
-// Package layout (every text ends with the separator '|'):
-//   byte 0 unused (0), byte 1 kind + 1, byte 2 question count, byte 3 answers per question,
-//   title, author, explanation, slot label 1, slot label 2,
-//   per question: answer, second answer (two-slot quizzes only), question text,
-//   hint-mode byte, then per question 0, 1 or 2 hint texts by the mode,
-//   red, green, blue.
-// Reward block: one line per code, each ended by CR LF.
+// A quiz source as the decoded blocks the player reads (content/package_parser.h holds the layout),
+// and a quiz the player has read turned back into a source.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "authoring/quiz_source.h"
+#include "content/quiz_reader.h"
+#include "content/quiz_state.h"
 
-// The decoded package of a checked source. In a two-slot quiz an empty second answer is written
-// as "-", the player's mark of an unused second slot.
-std::vector<unsigned char> writePackageBytes(const QuizSource& quiz);
+// The decoded package of a source. In a two-slot quiz an empty second answer is written as "-", the
+// player's mark of an unused second slot. Fails, with the reason, for a package that the player
+// would refuse or read as another quiz (checked by parsing it with the player's own parser), and
+// for a kind or hint mode that the player stores without giving it a meaning.
+bool writePackageBytes(const QuizSource& quiz, std::vector<unsigned char>& bytes, std::string& why);
 
-// The decoded reward block. A quiz without codes gets one empty line, so that the block still
-// expands (the player reports an empty block as damaged).
+// The decoded reward block: one CR LF ended line for each question, the code for that score, or
+// empty where the source gives none. The player reads no more lines than there are questions.
 std::vector<unsigned char> writeRewardBytes(const QuizSource& quiz);
 
-// Reads a decoded package into quiz (texts, kind, counts, hint texts with the second of a pair,
-// colour). Returns false and says why when the bytes end early or a field is out of range.
-bool readPackageBytes(const std::vector<unsigned char>& bytes, QuizSource& quiz, std::string& why);
+// The source of a quiz as the player read it (readQuiz with `reading`): texts, kind, counts, hints
+// with the second of each pair, colour, how the package was stored, and the reward codes when they
+// were read (none when they were not). Always fills `quiz`; returns false, with the reason, when no
+// source says the same package: when building it would not give the player this quiz again.
+bool sourceFromPlayerReading(const QuizState& state, const QuizReading& reading, QuizSource& quiz,
+                             std::string& why);
 
-// Reads the reward lines into quiz.rewards: every line in the block, so that nothing the author
-// gave is lost, except the single empty line of a quiz without codes.
-void readRewardBytes(const std::vector<unsigned char>& bytes, QuizSource& quiz);
+// The first difference between two sources in what the package and the reward codes hold (media
+// and source lines aside), for messages: "" when they hold the same quiz.
+std::string packageDifference(const QuizSource& want, const QuizSource& have);

@@ -9,11 +9,10 @@
 
 #include "authoring/cp1252.h"
 #include "authoring/file_io.h"
-#include "content/quiz_state.h"
 
 namespace {
 
-const char* const kHintModeNames[kMaxHintMode + 1] = {
+const char* const kHintModeNames[kLastHintMode + 1] = {
     "none",                          // 0: no hint texts
     "answer-picture",                // 1: a solved question shows its answer picture
     "hint-when-solved",              // 2: a solved question shows its hint
@@ -24,7 +23,7 @@ const char* const kHintModeNames[kMaxHintMode + 1] = {
     "word-count-then-hint",          // 7: "en N mots", replaced by the hint once solved
 };
 
-const char* const kKindNames[kMaxKind + 1] = {"text", "picture", "audio", "video"};
+const char* const kKindNames[kLastKind + 1] = {"text", "picture", "audio", "video"};
 
 int lineOf(const toml::node& node)
 {
@@ -176,12 +175,12 @@ public:
             else if (k == "explanation")
                 text(node, 0, "explanation", quiz_.explanation);
             else if (k == "kind") {
-                if (!readChoice(node, kKindNames, kMaxKind, quiz_.kind))
-                    error(line, "kind: out of range; use " + choiceList(kKindNames, kMaxKind));
+                if (!readChoice(node, kKindNames, kLastKind, quiz_.kind))
+                    error(line, "kind: out of range; use " + choiceList(kKindNames, kLastKind));
             } else if (k == "hint_mode") {
-                if (!readChoice(node, kHintModeNames, kMaxHintMode, quiz_.hintMode))
+                if (!readChoice(node, kHintModeNames, kLastHintMode, quiz_.hintMode))
                     error(line, "hint_mode: out of range; use " +
-                                    choiceList(kHintModeNames, kMaxHintMode));
+                                    choiceList(kHintModeNames, kLastHintMode));
             } else if (k == "slots") {
                 auto n = node.value<std::int64_t>();
                 if (!n || (*n != 1 && *n != 2))
@@ -238,18 +237,20 @@ private:
     Diagnostics& d_;
 };
 
-// The rules every text of the package follows: at most 259 bytes, no separator, no line break,
-// no zero byte.
+// The rules every text of the package follows: at most kMaxTextLength bytes, no separator, no line
+// break, no zero byte.
 void checkText(const QuizSource& quiz, const SourceText& t, int question, const char* field,
                bool separatorAllowed, Diagnostics& d)
 {
     const std::string where = fieldPrefix(question, field);
-    if (t.bytes.size() > static_cast<std::size_t>(kMaxTextBytes))
+    if (t.bytes.size() > static_cast<std::size_t>(kMaxTextLength))
         d.error(quiz.file, t.line,
-                where + "longer than " + std::to_string(kMaxTextBytes) +
+                where + "longer than " + std::to_string(kMaxTextLength) +
                     " bytes in code page 1252 (has " + std::to_string(t.bytes.size()) + ")");
-    if (!separatorAllowed && t.bytes.find('|') != std::string::npos)
-        d.error(quiz.file, t.line, where + "contains '|', which the quiz format uses to end texts");
+    if (!separatorAllowed && t.bytes.find(static_cast<char>(kFieldSeparator)) != std::string::npos)
+        d.error(quiz.file, t.line,
+                where + "contains '" + static_cast<char>(kFieldSeparator) +
+                    "', which the quiz format uses to end texts");
     if (t.bytes.find_first_of("\r\n") != std::string::npos)
         d.error(quiz.file, t.line, where + "contains a line break (CR or LF); texts are one line");
     if (t.bytes.find('\0') != std::string::npos)
@@ -267,25 +268,12 @@ void noMedia(const QuizSource& quiz, const MediaRef& m, int question, const char
 
 const char* hintModeName(int mode)
 {
-    return mode >= 0 && mode <= kMaxHintMode ? kHintModeNames[mode] : "out of range";
+    return mode >= 0 && mode <= kLastHintMode ? kHintModeNames[mode] : "out of range";
 }
 
 const char* kindName(int kind)
 {
-    return kind >= 0 && kind <= kMaxKind ? kKindNames[kind] : "out of range";
-}
-
-int hintTextsPerQuestion(int mode)
-{
-    switch (mode) {
-    case 1:
-    case 2:
-    case 4:
-    case 7: return 1;
-    case 3:
-    case 6: return 2;
-    default: return 0;
-    }
+    return kind >= 0 && kind <= kLastKind ? kKindNames[kind] : "out of range";
 }
 
 void checkQuizSource(const QuizSource& quiz, Diagnostics& d)
@@ -295,19 +283,19 @@ void checkQuizSource(const QuizSource& quiz, Diagnostics& d)
     checkText(quiz, quiz.explanation, 0, "explanation", false, d);
     checkText(quiz, quiz.slotLabel1, 0, "slot_labels", false, d);
     checkText(quiz, quiz.slotLabel2, 0, "slot_labels", false, d);
-    if (quiz.kind < 0 || quiz.kind > kMaxKind)
-        d.error(quiz.file, 0, "kind: out of range 0-" + std::to_string(kMaxKind));
-    if (quiz.hintMode < 0 || quiz.hintMode > kMaxHintMode)
-        d.error(quiz.file, 0, "hint_mode: out of range 0-" + std::to_string(kMaxHintMode));
+    if (quiz.kind < 0 || quiz.kind > kLastKind)
+        d.error(quiz.file, 0, "kind: out of range 0-" + std::to_string(kLastKind));
+    if (quiz.hintMode < 0 || quiz.hintMode > kLastHintMode)
+        d.error(quiz.file, 0, "hint_mode: out of range 0-" + std::to_string(kLastHintMode));
     if (quiz.slots != 1 && quiz.slots != 2)
         d.error(quiz.file, 0, "slots: must be 1 or 2");
 
     const int count = static_cast<int>(quiz.questions.size());
     if (count == 0)
         d.error(quiz.file, 0, "the quiz has no [[question]]");
-    if (count > kQuizMaxQuestions)
-        d.error(quiz.file, quiz.questions[kQuizMaxQuestions].line,
-                "more than " + std::to_string(kQuizMaxQuestions) + " questions (has " +
+    if (count > kMaxQuestions)
+        d.error(quiz.file, quiz.questions[kMaxQuestions].line,
+                "more than " + std::to_string(kMaxQuestions) + " questions (has " +
                     std::to_string(count) + ")");
 
     const int hintTexts = hintTextsPerQuestion(quiz.hintMode);
@@ -361,7 +349,7 @@ void checkQuizSource(const QuizSource& quiz, Diagnostics& d)
     }
     if (!quiz.rewards.empty() || count > 0) {
         const int codes = static_cast<int>(quiz.rewards.size());
-        if (codes != count && count <= kQuizMaxQuestions)
+        if (codes != count && count <= kMaxQuestions)
             d.warning(quiz.file, 0,
                       "rewards: " + std::to_string(codes) + " codes for " + std::to_string(count) +
                           " questions; the player shows code k at a score of k" +

@@ -8,11 +8,7 @@
 #include <vector>
 
 #include "authoring/diagnostics.h"
-
-constexpr int kMaxTextBytes = 259;  // a text field of the player holds 259 bytes and a zero
-constexpr int kQuizMaxQuestions = 96;
-constexpr int kMaxHintMode = 7;
-constexpr int kMaxKind = 3;
+#include "content/package_format.h"
 
 struct SourceText {
     std::string bytes;  // code page 1252
@@ -57,9 +53,6 @@ struct QuizSource {
 // Hint modes and kinds by name; the numbers are accepted as well.
 const char* hintModeName(int mode);
 const char* kindName(int kind);
-// How many texts a hint mode carries per question: 0, 1 or 2 (a pair of which the player shows
-// the first).
-int hintTextsPerQuestion(int mode);
 
 // Reads and checks a quiz source. Every problem found is reported; returns false when any is an
 // error.

@@ -7,9 +7,9 @@
 
 #include "authoring/quiz_executable.h"
 
-// Reads the quiz back out of exe: its blocks through the player's own reader (content/quiz_reader.h)
-// with this build's built-in block, and by the tool's reader, which must also find them stored as
-// asked (enciphered or plain); media compared byte for byte. False with the
-// first difference when anything is not as built.
+// Reads the quiz back out of exe through the player's own reader (content/quiz_reader.h) with this
+// build's built-in block: its blocks must be stored as asked (enciphered or plain) and read as the
+// quiz that was built, and its media must be the files given, byte for byte. False with the first
+// difference when anything is not as built.
 bool verifyQuizExecutable(const std::vector<unsigned char>& exe, const QuizSource& quiz,
                           const std::vector<QuestionMedia>& media, std::string& why);

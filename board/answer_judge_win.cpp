@@ -4,6 +4,7 @@
 
 #include "board/board_dialog_win.h"
 #include "board/board_ids.h"
+#include "content/package_format.h"
 #include "judge/hint_effects.h"
 #include "board/score_counter_win.h"
 #include "judge/verdict.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kAnswerPictureBase = 10400;
 constexpr int kAnswerPictureWidth = 260;
 // A status label is read with room for 254 bytes, an answer field with 259.
 constexpr int kStatusReadSize = 255;

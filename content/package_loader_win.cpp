@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "content/package_format.h"
+
 #include "zibel_settings.h"
 
 // The Win32 side of the loader: the resources of the module and the message boxes. The reading
@@ -10,16 +12,16 @@
 
 namespace {
 
-void tell(const char* message)
+void tell(void*, const char* message)
 {
     MessageBoxA(nullptr, message, "Zibel", MB_OK);
 }
 
-// Resource "PATCH" id as stored; no bytes when it is missing or empty.
+// The package resource `id` as stored; no bytes when it is missing or empty.
 StoredBytes patchResource(HMODULE module, int id)
 {
     StoredBytes block{nullptr, 0};
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), "PATCH");
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), kPackageResourceType);
     if (found == nullptr)
         return block;
     const DWORD size = SizeofResource(module, found);
@@ -38,8 +40,9 @@ StoredBytes patchResource(HMODULE module, int id)
 LoadOutcome loadPackageFrom(QuizState* state, HMODULE module, const unsigned char* builtInBlock,
                             int builtInBlockSize)
 {
-    return readQuiz(state, StoredBytes{builtInBlock, builtInBlockSize}, patchResource(module, 104),
-                    patchResource(module, 105), &tell);
+    return readQuiz(state, StoredBytes{builtInBlock, builtInBlockSize},
+                    patchResource(module, kPackageResourceId),
+                    patchResource(module, kRewardCodesResourceId), &tell, nullptr);
 }
 
 void loadPackage(QuizState* state)

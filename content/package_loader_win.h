@@ -3,7 +3,8 @@
 #include "content/quiz_reader.h"
 #include "content/quiz_state.h"
 
-// Fills the record from the built-in block and the executable's "PATCH" 104 and 105 resources.
+// Fills the record from the built-in block and the executable's package and reward-code resources
+// (content/package_format.h).
 void loadPackage(QuizState* state);
 
 // loadPackage with the resources of `module` (a loaded image or a data-file module) and the given

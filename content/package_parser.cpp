@@ -1,8 +1,16 @@
 #include "content/package_parser.h"
 
 #include <cstring>
+#include <string>
 
 #include "content/gdi.h"
+
+namespace {
+
+const std::string kTooManyQuestionsText =
+    "more than " + std::to_string(kMaxQuestions) + " questions";
+
+}  // namespace
 
 const char* packageResultText(PackageResult result)
 {
@@ -10,7 +18,7 @@ const char* packageResultText(PackageResult result)
     case kPackageOk: return "ok";
     case kPackageTruncated: return "the data ends before the field is complete";
     case kPackageTextTooLong: return "a text is longer than its field";
-    case kPackageTooManyQuestions: return "more than 96 questions";
+    case kPackageTooManyQuestions: return kTooManyQuestionsText.c_str();
     case kPackageBadSlotCount: return "the number of answer slots is neither 1 nor 2";
     }
     return "unknown result";
@@ -105,15 +113,6 @@ struct Cursor {
     }
 };
 
-bool hintModeHasOneText(int mode)
-{
-    return mode == 1 || mode == 2 || mode == 4 || mode == 7;
-}
-bool hintModeHasTwoTexts(int mode)
-{
-    return mode == 3 || mode == 6;
-}
-
 void walkBuiltInBlock(Cursor& in, QuizState* state)
 {
     char link[kLinkTextSize];
@@ -128,7 +127,7 @@ void walkBuiltInBlock(Cursor& in, QuizState* state)
 
 // With a null state the walk only checks the layout. With a state it must only be run on data that
 // passed the check, so that nothing is stored from a block that is later refused.
-void walkPackage(Cursor& in, QuizState* state)
+void walkPackage(Cursor& in, QuizState* state, char (*secondHints)[kTextSize])
 {
     in.byte();  // byte 0 is not used
     int kind = in.byte() - 1;
@@ -169,16 +168,18 @@ void walkPackage(Cursor& in, QuizState* state)
     int mode = in.byte();
     if (state != nullptr && in.ok())
         state->hintMode = mode;
-    if (hintModeHasOneText(mode) || hintModeHasTwoTexts(mode)) {
-        for (int k = 0; k < count && in.ok(); ++k) {
-            char hint[kTextSize];
-            in.text(hint, kTextSize);
-            if (hintModeHasTwoTexts(mode))
-                in.text(nullptr, 0);
-            QuestionNode* node = state ? questionAt(state, k) : nullptr;
-            if (node != nullptr && in.ok())
-                copyText(node->hint, hint);
-        }
+    const int hintTexts = hintTextsPerQuestion(mode);
+    for (int k = 0; k < count && hintTexts > 0 && in.ok(); ++k) {
+        char hint[kTextSize];
+        char second[kTextSize] = "";
+        in.text(hint, kTextSize);
+        if (hintTexts == 2)
+            in.text(second, kTextSize);
+        QuestionNode* node = state ? questionAt(state, k) : nullptr;
+        if (node != nullptr && in.ok())
+            copyText(node->hint, hint);
+        if (secondHints != nullptr && in.ok())
+            copyText(secondHints[k], kTextSize, second);
     }
 
     int red = in.byte();
@@ -227,13 +228,15 @@ PackageResult parseBuiltInBlock(const unsigned char* data, int length, QuizState
 }
 
 PackageResult parsePackage(const unsigned char* data, int length, QuizState* state,
-                           PackageFault* fault)
+                           PackageFault* fault, char (*secondHints)[kTextSize])
 {
     Cursor check(data, length, 0);
-    walkPackage(check, nullptr);
-    if (check.ok() && state != nullptr) {
+    walkPackage(check, nullptr, nullptr);
+    if (check.ok() && (state != nullptr || secondHints != nullptr)) {
+        if (secondHints != nullptr)
+            std::memset(secondHints, 0, sizeof(char[kMaxQuestions][kTextSize]));
         Cursor fill(data, length, 0);
-        walkPackage(fill, state);
+        walkPackage(fill, state, secondHints);
     }
     return check.finish(fault);
 }

@@ -1,6 +1,7 @@
 #include "content/quiz_reader.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "content/cipher.h"
@@ -49,72 +50,93 @@ struct Decoded {
 };
 
 // Expands the block as stored, then deciphered from *keyPosition. On success `out` holds the
-// content and *keyPosition is where deciphering ended, or 0 when the block was read as stored.
+// content and *keyPosition is where deciphering ended, or 0 when the block was read as stored;
+// `how` says which.
 template <typename WellFormed>
-bool expandBlock(StoredBytes block, int* keyPosition, WellFormed wellFormed, Decoded* out)
+bool expandBlock(StoredBytes block, int* keyPosition, WellFormed wellFormed, Decoded* out,
+                 BlockReading* how)
 {
+    *how = BlockReading{false, false, 0, kPackageOk};
     if (block.bytes == nullptr || block.size <= 0)
         return false;
-    if (out->expand(block.bytes, block.size) && wellFormed(out->bytes, out->length)) {
-        *keyPosition = 0;
-        return true;
+    bool expanded = false;
+    if (out->expand(block.bytes, block.size)) {
+        expanded = true;
+        how->refusal = wellFormed(out->bytes, out->length);
+        if (how->refusal == kPackageOk) {
+            *keyPosition = 0;
+            *how = BlockReading{true, false, out->length, kPackageOk};
+            return true;
+        }
     }
     std::vector<unsigned char> copy(block.bytes, block.bytes + block.size);
     const int end =
         decipherBlock(copy.data(), block.size, kPackageKey, kPackageKeyLength, *keyPosition);
-    if (out->expand(copy.data(), block.size) && wellFormed(out->bytes, out->length)) {
-        *keyPosition = end;
-        return true;
+    if (out->expand(copy.data(), block.size)) {
+        const PackageResult r = wellFormed(out->bytes, out->length);
+        if (r == kPackageOk) {
+            *keyPosition = end;
+            *how = BlockReading{true, true, out->length, kPackageOk};
+            return true;
+        }
+        if (!expanded)
+            how->refusal = r;
     }
     return false;
-}
-
-LoadOutcome fail(LoadOutcome outcome, void (*tell)(const char*))
-{
-    if (tell != nullptr)
-        tell(loadOutcomeMessage(outcome));
-    return outcome;
 }
 
 }  // namespace
 
 LoadOutcome readQuiz(QuizState* state, StoredBytes builtIn, StoredBytes package, StoredBytes codes,
-                     void (*tell)(const char* message))
+                     LoadNotice tell, void* context, QuizReading* reading)
 {
+    if (reading != nullptr)
+        std::memset(reading, 0, sizeof *reading);
+    BlockReading unused;
+    BlockReading* const builtInHow = reading != nullptr ? &reading->builtIn : &unused;
+    BlockReading* const packageHow = reading != nullptr ? &reading->package : &unused;
+    BlockReading* const codesHow = reading != nullptr ? &reading->codes : &unused;
+    auto fail = [tell, context](LoadOutcome outcome) {
+        if (tell != nullptr)
+            tell(context, loadOutcomeMessage(outcome));
+        return outcome;
+    };
+
     Decoded decoded;
     int keyPosition = 0;
     auto builtInWellFormed = [](const unsigned char* d, int n) {
-        return parseBuiltInBlock(d, n, nullptr) == kPackageOk;
+        return parseBuiltInBlock(d, n, nullptr);
     };
-    if (!expandBlock(builtIn, &keyPosition, builtInWellFormed, &decoded)) {
-        fail(kLoadBuiltInBlockFailed, tell);
+    if (!expandBlock(builtIn, &keyPosition, builtInWellFormed, &decoded, builtInHow)) {
+        fail(kLoadBuiltInBlockFailed);
         state->questionCount = 0;
         return kLoadBuiltInBlockFailed;
     }
     parseBuiltInBlock(decoded.bytes, decoded.length, state);
 
     if (package.bytes == nullptr || package.size <= 0) {
-        fail(kLoadNoPackage, tell);
+        fail(kLoadNoPackage);
         fillFallbackQuiz(state);
         return kLoadNoPackage;
     }
     auto packageWellFormed = [](const unsigned char* d, int n) {
-        return parsePackage(d, n, nullptr) == kPackageOk;
+        return parsePackage(d, n, nullptr);
     };
-    if (!expandBlock(package, &keyPosition, packageWellFormed, &decoded)) {
-        fail(kLoadPackageFailed, tell);
+    if (!expandBlock(package, &keyPosition, packageWellFormed, &decoded, packageHow)) {
+        fail(kLoadPackageFailed);
         state->questionCount = 0;
         return kLoadPackageFailed;
     }
-    parsePackage(decoded.bytes, decoded.length, state);
+    parsePackage(decoded.bytes, decoded.length, state, nullptr,
+                 reading != nullptr ? reading->secondHints : nullptr);
 
     const int count = state->questionCount;
     auto codesWellFormed = [count](const unsigned char* d, int n) {
-        return parseRewardCodes(d, n, count, nullptr) == kPackageOk;
+        return parseRewardCodes(d, n, count, nullptr);
     };
     keyPosition = 0;
-    if (!expandBlock(codes, &keyPosition, codesWellFormed, &decoded))
-        return fail(kLoadRewardCodesFailed, tell);
+    if (!expandBlock(codes, &keyPosition, codesWellFormed, &decoded, codesHow))
+        return fail(kLoadRewardCodesFailed);
     parseRewardCodes(decoded.bytes, decoded.length, count, state);
     return kLoadOk;
 }

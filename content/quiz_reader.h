@@ -9,6 +9,7 @@
 // from 0.
 #pragma once
 
+#include "content/package_parser.h"
 #include "content/quiz_state.h"
 
 // How a read ended, and what the user is told.
@@ -33,7 +34,30 @@ struct StoredBytes {
     int size;
 };
 
-// Fills a record fresh from construction. On a failure `tell` receives the outcome's message
-// before the record gets the values that go with it, and the read stops there.
+// Receives the message of a failed read, with the context the caller gave readQuiz.
+using LoadNotice = void (*)(void* context, const char* message);
+
+// How one block was read: whether it expanded to well-formed content, whether that needed
+// deciphering, and how many bytes it expanded to. A block that was not read has the reason its
+// content was refused, from the first form of it that expanded (kPackageOk when none did).
+struct BlockReading {
+    bool read;
+    bool deciphered;
+    int decodedLength;
+    PackageResult refusal;
+};
+
+// What a read finds beyond the record, for the authoring tool, which shows and extracts quizzes
+// through this same reader.
+struct QuizReading {
+    BlockReading builtIn;
+    BlockReading package;
+    BlockReading codes;
+    char secondHints[kMaxQuestions][kTextSize];  // see parsePackage
+};
+
+// Fills a record fresh from construction. On a failure `tell` (when not null) receives the
+// outcome's message before the record gets the values that go with it, and the read stops there.
+// `reading`, when given, is filled in as far as the read went.
 LoadOutcome readQuiz(QuizState* state, StoredBytes builtIn, StoredBytes package, StoredBytes codes,
-                     void (*tell)(const char* message));
+                     LoadNotice tell, void* context, QuizReading* reading = nullptr);

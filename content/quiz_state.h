@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+#include "content/package_format.h"
+
 struct HFONT__;
 struct HBRUSH__;
 struct HWND__;
@@ -14,18 +16,8 @@ using FontHandle = HFONT__*;  // the same types as <windows.h>'s HFONT, HBRUSH a
 using BrushHandle = HBRUSH__*;
 using WindowHandle = HWND__*;
 
-constexpr int kTextSize = 260;       // MAX_PATH: 259 characters and the terminating zero
-constexpr int kLinkTextSize = 25;    // 24 characters
-constexpr int kFooterTextSize = 43;  // 42 characters
 constexpr int kMediaFolderSize = 512;
-constexpr int kMaxQuestions = 96;
-constexpr int kMaxGridRows = 32;  // 96 questions, three to a row
-
-// QuizKind
-constexpr int kKindText = 0;
-constexpr int kKindPicture = 1;
-constexpr int kKindAudio = 2;
-constexpr int kKindVideo = 3;
+constexpr int kMaxGridRows = kMaxQuestions / 3;  // three questions to a row
 
 struct QuestionNode {
     char answer1[kTextSize];

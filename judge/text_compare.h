@@ -6,9 +6,6 @@
 
 #include "content/quiz_state.h"
 
-// The longest text content any of these operations looks at.
-constexpr int kMaxTextLength = kTextSize - 1;
-
 // The edit-distance table: row = position in the first text, column = position in the second.
 // One table (270,400 bytes) serves every distance of one judgement; it lives with the caller.
 struct EditDistanceTable {

@@ -6,13 +6,14 @@
 #include <cstring>
 #include <new>
 
+#include "content/package_format.h"
 #include "media/picture_bytes.h"
 #include "media/picture_fit.h"
 #include "media/png_loader_win.h"
 
 HBITMAP loadPicture(HINSTANCE module, int id, int boxWidth, int boxHeight)
 {
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), "IMG");
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), kPictureResourceType);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const BYTE* stored = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
     if (!stored)

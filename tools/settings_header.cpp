@@ -16,13 +16,9 @@
 #include "authoring/lzw_encoder.h"
 #include "content/cipher.h"
 #include "content/lzw.h"
+#include "content/package_format.h"
 
 namespace {
-
-constexpr int kKeyLength = 21;
-constexpr std::size_t kMaxLink = 24;
-constexpr std::size_t kMaxFooter = 42;
-constexpr std::size_t kBlockSize = 70;  // shorter blocks are padded after their end code
 
 [[noreturn]] void fail(const std::string& message)
 {
@@ -52,9 +48,9 @@ std::string setting(const char* name, const char* path, std::size_t minLength,
     for (char c : text) {
         if (static_cast<unsigned char>(c) < 0x20)
             fail(std::string(name) + " \"" + utf8 + "\" holds a control character");
-        if (c == '|' && !separatorAllowed)
-            fail(std::string(name) + " \"" + utf8 +
-                 "\" holds '|', which separates the texts of a quiz");
+        if (static_cast<unsigned char>(c) == kFieldSeparator && !separatorAllowed)
+            fail(std::string(name) + " \"" + utf8 + "\" holds '" +
+                 static_cast<char>(kFieldSeparator) + "', which separates the texts of a quiz");
     }
     if (text.size() < minLength || text.size() > maxLength) {
         char have[160];
@@ -128,9 +124,11 @@ int main(int argc, char** argv)
                      "usage: settings_header KEY_FILE LINK_FILE FOOTER_FILE OUTPUT_HEADER\n");
         return 2;
     }
-    const std::string key = setting("ZIBEL_PACKAGE_KEY", argv[1], kKeyLength, kKeyLength, true);
-    const std::string link = setting("ZIBEL_LINK_TEXT", argv[2], 0, kMaxLink, false);
-    const std::string footer = setting("ZIBEL_FOOTER_TEXT", argv[3], 0, kMaxFooter, false);
+    const std::string key =
+        setting("ZIBEL_PACKAGE_KEY", argv[1], kPackageKeyLength, kPackageKeyLength, true);
+    const std::string link = setting("ZIBEL_LINK_TEXT", argv[2], 0, kMaxLinkTextLength, false);
+    const std::string footer =
+        setting("ZIBEL_FOOTER_TEXT", argv[3], 0, kMaxFooterTextLength, false);
     const unsigned char* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
 
     // The two leading decoded bytes are never read, so they are free to vary until the enciphered
@@ -142,22 +140,23 @@ int main(int argc, char** argv)
         std::string content;
         content += static_cast<char>(lead & 0xFF);
         content += static_cast<char>(lead >> 8);
-        content += link + "|" + footer + "|";
+        content +=
+            link + static_cast<char>(kFieldSeparator) + footer + static_cast<char>(kFieldSeparator);
         std::vector<unsigned char> plain =
             encodeLzw(reinterpret_cast<const unsigned char*>(content.data()), content.size());
         // Bits after the end code are ignored. The padding is not left zero, so that the
         // enciphered block does not end in the bare key.
-        for (std::size_t i = plain.size(); i < kBlockSize; ++i)
+        for (std::size_t i = plain.size(); i < kBuiltInBlockMinSize; ++i)
             plain.push_back(static_cast<unsigned char>(i * 167 + 59));
         if (!expandsTo(plain, content))
             fail("the encoded built-in block does not expand back to its texts");
         std::vector<unsigned char> enciphered = plain;
         const int end = decipherBlock(enciphered.data(), static_cast<int>(enciphered.size()),
-                                      keyBytes, kKeyLength, 0);
+                                      keyBytes, kPackageKeyLength, 0);
         if (expandsAtAll(enciphered))
             continue;
         std::vector<unsigned char> check = enciphered;
-        decipherBlock(check.data(), static_cast<int>(check.size()), keyBytes, kKeyLength, 0);
+        decipherBlock(check.data(), static_cast<int>(check.size()), keyBytes, kPackageKeyLength, 0);
         if (check != plain)
             fail("deciphering the built-in block does not give it back");
         block = enciphered;
@@ -170,10 +169,8 @@ int main(int argc, char** argv)
     h << "// Generated at build time from the settings ZIBEL_PACKAGE_KEY, ZIBEL_LINK_TEXT and\n"
          "// ZIBEL_FOOTER_TEXT (cmake/settings.cmake) by tools/settings_header.cpp. Do not edit.\n"
          "#pragma once\n\n"
-         "// The cipher key of quiz packages, code page 1252; also the message shown when an\n"
-         "// executable carries no quiz package.\n"
-         "inline constexpr int kPackageKeyLength = "
-      << kKeyLength << ";\n"
+         "#include \"content/package_format.h\"\n\n"
+         "// The cipher key of quiz packages, kPackageKeyLength bytes of code page 1252.\n"
       << "inline constexpr unsigned char kPackageKey[kPackageKeyLength + 1] = {"
       << byteList(keyBytes, key.size()) << "\n    0x00,\n};\n"
       << "inline constexpr char kPackageKeyText[] = " << literal(key) << ";\n\n"

@@ -64,11 +64,11 @@ TEST(StoreBlock, EncipheredBlocksNeedTheKey)
         int result;
         decode(block.bytes, &result);
         ASSERT_NE(result, kLzwOk) << "seed " << seed;
-        std::vector<unsigned char> decoded;
-        bool enciphered;
-        ASSERT_TRUE(expandBlock(block.bytes, kPackageKeyPosition, decoded, enciphered));
-        EXPECT_TRUE(enciphered);
-        ASSERT_EQ(decoded, data) << "seed " << seed;
+        std::vector<unsigned char> deciphered = block.bytes;
+        decipherBlock(deciphered.data(), static_cast<int>(deciphered.size()), kPackageKey,
+                      kPackageKeyLength, kPackageKeyPosition);
+        ASSERT_EQ(decode(deciphered, &result), data) << "seed " << seed;
+        EXPECT_EQ(result, kLzwOk);
     }
     EXPECT_GT(varied, 0) << "no sample needed a reset code: the search above went untested";
 }

@@ -10,12 +10,10 @@
 #include "authoring/file_io.h"
 #include "authoring/cp1252.h"
 #include "authoring/pe_resources.h"
-#include "authoring/quiz_blocks.h"
 #include "authoring/quiz_executable.h"
 #include "quiz_fixture.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scratch_folder.h"
-#include "zibel_settings.h"
 
 using namespace quiz_fixture;
 
@@ -398,18 +396,12 @@ TEST_F(QuizBuild, PlainAndEncipheredPackages)
                         plain ? std::vector<std::string>{"--plain"} : std::vector<std::string>{})
                       .status,
                   0);
-        const std::vector<ResourceEntry> entries = resources("out.exe");
-        for (int id : {104, 105}) {
-            const ResourceEntry* e =
-                findResource(entries, ResourceName::fromText("PATCH"),
-                             ResourceName::fromNumber(static_cast<unsigned short>(id)));
-            ASSERT_NE(e, nullptr);
-            std::vector<unsigned char> decoded;
-            bool enciphered = false;
-            ASSERT_TRUE(
-                expandBlock(e->data, id == 104 ? kPackageKeyPosition : 0, decoded, enciphered));
-            EXPECT_EQ(enciphered, !plain) << "resource " << id;
-        }
+        LoadedQuiz loaded;
+        std::string why;
+        ASSERT_TRUE(readQuizFile(file("out.exe"), loaded, why)) << why;
+        EXPECT_EQ(loaded.outcome, kLoadOk);
+        EXPECT_EQ(loaded.reading.package.deciphered, !plain);
+        EXPECT_EQ(loaded.reading.codes.deciphered, !plain);
     }
 }
 
@@ -457,7 +449,7 @@ TEST_F(QuizBuild, ExtractStopsAtUnreadableRewardCodesUnlessToldToGoOn)
     write("quiz.toml", kHeader + std::string("rewards = [\"un\", \"deux\"]\n") + questions(2));
     ASSERT_EQ(build("quiz.toml").status, 0);
     const ResourceName patch = ResourceName::fromText("PATCH");
-    const ResourceName codes = ResourceName::fromNumber(kRewardResourceId);
+    const ResourceName codes = ResourceName::fromNumber(kRewardCodesResourceId);
     for (const bool missing : {false, true}) {
         SCOPED_TRACE(missing ? "no reward codes" : "damaged reward codes");
         std::vector<ResourceEntry> entries = resources("out.exe");

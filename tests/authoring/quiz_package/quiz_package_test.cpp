@@ -1,7 +1,9 @@
 // The package the builder writes, for every hint mode and slot count, read by the player's own
-// parser and by the tool's reader (which extract uses).
+// parser and turned back into a source; and the writer refusing what the player would refuse or
+// read as another quiz.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "authoring/quiz_package.h"
@@ -34,22 +36,43 @@ QuizSource sampleQuiz(int hintMode, int slots)
         if (hintTextsPerQuestion(hintMode) == 2)
             q.secondHint.bytes = "autre " + std::to_string(k);
         quiz.questions.push_back(q);
+        quiz.rewards.push_back({"code " + std::to_string(k), 0});
     }
     return quiz;
 }
 
+// The package as the player reads it, with the reward codes read from the writer's block.
+struct PlayerReading {
+    QuizState state;
+    std::unique_ptr<QuizReading> reading = std::make_unique<QuizReading>();
+};
+
+PackageResult readAsPlayer(const QuizSource& quiz, const std::vector<unsigned char>& bytes,
+                           PlayerReading& out)
+{
+    const PackageResult r = parsePackage(bytes.data(), static_cast<int>(bytes.size()), &out.state,
+                                         nullptr, out.reading->secondHints);
+    const std::vector<unsigned char> codes = writeRewardBytes(quiz);
+    out.reading->package.read = r == kPackageOk;
+    out.reading->codes.read = parseRewardCodes(codes.data(), static_cast<int>(codes.size()),
+                                               out.state.questionCount, &out.state) == kPackageOk;
+    return r;
+}
+
 TEST(QuizPackage, EveryHintModeAndSlotCountReadsBackTheSame)
 {
-    for (int mode = 0; mode <= kMaxHintMode; ++mode)
+    for (int mode = 0; mode <= kLastHintMode; ++mode)
         for (int slots : {1, 2}) {
             SCOPED_TRACE("hint mode " + std::to_string(mode) + ", " + std::to_string(slots) +
                          " slots");
             const QuizSource quiz = sampleQuiz(mode, slots);
-            const std::vector<unsigned char> bytes = writePackageBytes(quiz);
+            std::vector<unsigned char> bytes;
+            std::string why;
+            ASSERT_TRUE(writePackageBytes(quiz, bytes, why)) << why;
 
-            QuizState state;
-            ASSERT_EQ(parsePackage(bytes.data(), static_cast<int>(bytes.size()), &state),
-                      kPackageOk);
+            PlayerReading player;
+            ASSERT_EQ(readAsPlayer(quiz, bytes, player), kPackageOk);
+            const QuizState& state = player.state;
             EXPECT_EQ(state.hintMode, mode);
             EXPECT_EQ(state.slotsPerQuestion, slots);
             EXPECT_EQ(state.accentBlue, 3);
@@ -66,50 +89,78 @@ TEST(QuizPackage, EveryHintModeAndSlotCountReadsBackTheSame)
                 node = node->next;
             }
             EXPECT_EQ(node, nullptr);
+            EXPECT_STREQ(state.rewardCodes[2], "code 3");
 
             QuizSource back;
-            std::string why;
-            ASSERT_TRUE(readPackageBytes(bytes, back, why)) << why;
-            EXPECT_EQ(writePackageBytes(back), bytes);
+            ASSERT_TRUE(sourceFromPlayerReading(state, *player.reading, back, why)) << why;
+            EXPECT_EQ(packageDifference(quiz, back), "");
             EXPECT_EQ(back.questions[2].secondHint.bytes, quiz.questions[2].secondHint.bytes);
+            std::vector<unsigned char> again;
+            ASSERT_TRUE(writePackageBytes(back, again, why)) << why;
+            EXPECT_EQ(again, bytes);
         }
 }
 
-TEST(QuizPackage, ReaderRefusesPackagesThatEndEarly)
+TEST(QuizPackage, WriterRefusesWhatThePlayerWouldNotReadAsWritten)
 {
-    const std::vector<unsigned char> whole = writePackageBytes(sampleQuiz(3, 2));
-    for (std::size_t length = 0; length < whole.size(); ++length) {
-        QuizSource back;
+    struct Case {
+        const char* name;
+        void (*change)(QuizSource&);
+        const char* why;  // part of the reason
+    } cases[] = {
+        {"kind -1", [](QuizSource& q) { q.kind = -1; }, "kind -1 is not one of 0-3"},
+        {"kind 4", [](QuizSource& q) { q.kind = 4; }, "kind 4 is not one of 0-3"},
+        {"hint mode 8", [](QuizSource& q) { q.hintMode = 8; }, "hint mode 8 is not one of 0-7"},
+        {"no slots", [](QuizSource& q) { q.slots = 0; }, "neither 1 nor 2"},
+        {"three slots", [](QuizSource& q) { q.slots = 3; }, "neither 1 nor 2"},
+        {"97 questions", [](QuizSource& q) { q.questions.resize(97, q.questions[0]); },
+         "more than 96 questions"},
+        {"a text of 260 bytes",
+         [](QuizSource& q) { q.questions[1].text.bytes = std::string(260, 't'); },
+         "a text is longer than its field"},
+        {"the separator in a text", [](QuizSource& q) { q.author.bytes = "A|B"; },
+         "author reads back as \"A\", not \"A|B\""},
+        {"the separator in a second hint",
+         [](QuizSource& q) { q.questions[2].secondHint.bytes = "x|"; }, "the player would"},
+    };
+    for (const Case& c : cases) {
+        QuizSource quiz = sampleQuiz(3, 2);
+        c.change(quiz);
+        std::vector<unsigned char> bytes;
         std::string why;
-        EXPECT_FALSE(readPackageBytes({whole.begin(), whole.begin() + length}, back, why))
-            << length << " bytes";
-        EXPECT_NE(why.find("ends"), std::string::npos) << why;
+        EXPECT_FALSE(writePackageBytes(quiz, bytes, why)) << c.name;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
     }
 }
 
-TEST(QuizPackage, RewardLinesKeepEveryCode)
+TEST(QuizPackage, RewardBlockHoldsOneLineForEachQuestion)
 {
     struct Case {
         std::vector<std::string> codes;
+        int questions;
         std::string bytes;
-    };
-    const Case cases[] = {
-        {{}, "\r\n"},  // an empty block would not expand: one empty line stands for none
-        {{"A"}, "A\r\n"},
-        {{"A", "", "C|D"}, "A\r\n\r\nC|D\r\n"},
-        {{"A", ""}, "A\r\n\r\n"},
+    } cases[] = {
+        {{}, 2, "\r\n\r\n"},
+        {{"A"}, 1, "A\r\n"},
+        {{"A", "", "C|D"}, 3, "A\r\n\r\nC|D\r\n"},
+        {{"A"}, 3, "A\r\n\r\n\r\n"},         // the player shows nothing for the higher scores
+        {{"A", "B", "C"}, 2, "A\r\nB\r\n"},  // nor does it ever read a code past the last score
     };
     for (const Case& c : cases) {
-        QuizSource quiz;
+        QuizSource quiz = sampleQuiz(0, 1);
+        quiz.questions.resize(static_cast<std::size_t>(c.questions));
+        quiz.rewards.clear();
         for (const std::string& code : c.codes)
             quiz.rewards.push_back({code, 0});
         const std::vector<unsigned char> bytes = writeRewardBytes(quiz);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
-        QuizSource back;
-        readRewardBytes(bytes, back);
-        ASSERT_EQ(back.rewards.size(), c.codes.size()) << c.bytes;
-        for (std::size_t i = 0; i < c.codes.size(); ++i)
-            EXPECT_EQ(back.rewards[i].bytes, c.codes[i]);
+        QuizState state;
+        ASSERT_EQ(parseRewardCodes(bytes.data(), static_cast<int>(bytes.size()), c.questions,
+                                   &state),
+                  kPackageOk);
+        for (int j = 0; j < c.questions; ++j)
+            EXPECT_EQ(state.rewardCodes[j], j < static_cast<int>(c.codes.size()) ? c.codes[j] : "")
+                << c.bytes << ", code " << j + 1;
     }
 }
 

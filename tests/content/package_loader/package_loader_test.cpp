@@ -379,10 +379,10 @@ TEST(PackageLoader, ReadsWhatTheAuthoringToolStores)
 
     for (bool enciphered : {true, false}) {
         StoredBlock package, codes;
+        std::vector<unsigned char> packageBytes;
         std::string why;
-        ASSERT_TRUE(
-            storeBlock(writePackageBytes(quiz), enciphered, kPackageKeyPosition, package, why))
-            << why;
+        ASSERT_TRUE(writePackageBytes(quiz, packageBytes, why)) << why;
+        ASSERT_TRUE(storeBlock(packageBytes, enciphered, kPackageKeyPosition, package, why)) << why;
         ASSERT_TRUE(storeBlock(writeRewardBytes(quiz), enciphered, 0, codes, why)) << why;
         PatchedModule patched(&package.bytes, &codes.bytes);
         ASSERT_NE(patched.module(), nullptr);

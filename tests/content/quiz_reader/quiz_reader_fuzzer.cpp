@@ -18,10 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned char* codes = package + packageSize;
     const int codesSize = static_cast<int>(size - 2 - packageSize);
     QuizState state;
+    QuizReading reading;
     LoadOutcome outcome = readQuiz(&state, StoredBytes{kBuiltInBlock, kBuiltInBlockSize},
                                    StoredBytes{package, static_cast<int>(packageSize)},
-                                   StoredBytes{codes, codesSize}, nullptr);
+                                   StoredBytes{codes, codesSize}, nullptr, nullptr, &reading);
     if (outcome == kLoadOk && (state.questionCount < 0 || state.questionCount > kMaxQuestions))
+        __builtin_trap();
+    if (reading.package.read != (outcome == kLoadOk || outcome == kLoadRewardCodesFailed))
         __builtin_trap();
     return 0;
 }
