@@ -3,12 +3,11 @@
 #include "board/answer_field_win.h"
 #include "board/grid_geometry.h"
 #include "board/answer_judge_win.h"
+#include "content/package_format.h"
 #include "media/media_cells_win.h"
 #include "media/picture_loader_win.h"
 
 namespace {
-
-constexpr int kQuestionPictureBase = 400;
 
 HWND createPlaced(HWND board, const char* className, const char* text, DWORD style,
                   const ControlPlace& place, int id)
@@ -31,7 +30,7 @@ void loadRowPictures(QuizState* state, BoardWindowState* build, int j, int row)
     int heights[kGridColumns];
     for (int c = 0; c < kGridColumns; ++c) {
         build->rowPictures[c] =
-            loadPicture(module, kQuestionPictureBase + j + c, kPictureBoxSide, kPictureBoxSide);
+            loadPicture(module, kQuestionMediaBase + j + c, kPictureBoxSide, kPictureBoxSide);
         int width = 0;
         pictureSize(build->rowPictures[c], &width, &heights[c]);
     }
