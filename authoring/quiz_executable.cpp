@@ -8,7 +8,7 @@
 namespace {
 
 const ResourceName kPatchType = ResourceName::fromText(kPackageResourceType);
-const ResourceName kImgType = ResourceName::fromText(kPictureResourceType);
+const ResourceName kImgType = ResourceName::fromText(kMediaResourceType);
 const ResourceName kRawType = ResourceName::fromNumber(kResourceTypeRawData);
 const ResourceName kPlayerMarkerName = ResourceName::fromText("ZIBELPLAYER");
 const char kPlayerMarkerText[] = "Zibel quiz player";

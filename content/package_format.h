@@ -8,7 +8,7 @@
 inline constexpr char kPackageResourceType[] = "PATCH";
 constexpr int kPackageResourceId = 104;      // the quiz package
 constexpr int kRewardCodesResourceId = 105;  // the reward codes
-inline constexpr char kPictureResourceType[] = "IMG";
+inline constexpr char kMediaResourceType[] = "IMG";
 // "IMG" kQuestionMediaBase + j: the picture of question j (nibbles exchanged), or its clip in an
 // audio or video quiz (unchanged). "IMG" kAnswerPictureBase + j: its answer picture. PNG pictures
 // are stored unchanged as raw data under the same numbers.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/package_format.h"
 #include "content/quiz_state.h"
 #include "media/clip_file.h"
 #include "media/media_runtime_win.h"
@@ -18,8 +19,7 @@ constexpr CLSID kMediaPlayerClass = {0x6bf52a52,
                                      0x11d3,
                                      {0xb1, 0x53, 0x00, 0xc0, 0x4f, 0x79, 0xfa, 0xa6}};
 constexpr DWORD kPlayerClassContext = 7;  // in-process server and handler, local server
-constexpr int kClipResourceBase = 400;
-constexpr int kMaxNumberedNames = 99;  // zibel401.WAV, then zibel401-2.WAV ... -99
+constexpr int kMaxNumberedNames = 99;     // zibel401.WAV, then zibel401-2.WAV ... -99
 
 struct MediaCell {
     HWND hostWindow;
@@ -153,7 +153,7 @@ bool createCellPlayer(HWND board, HWND host, int j)
 bool extractClip(int id, int mediaType)
 {
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), "IMG");
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), kMediaResourceType);
     if (resource == nullptr)
         return false;
     const DWORD size = SizeofResource(module, resource);
@@ -200,7 +200,7 @@ void playClip(int j)
     stopEveryPlayer();
     deleteCurrentClip();
     media.currentCell = j;
-    if (!extractClip(kClipResourceBase + j, state->kind - 1))
+    if (!extractClip(kQuestionMediaBase + j, state->kind - 1))
         return;
     if (cell->player == nullptr || cell->controls == nullptr)
         return;

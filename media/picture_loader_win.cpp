@@ -13,7 +13,7 @@
 
 HBITMAP loadPicture(HINSTANCE module, int id, int boxWidth, int boxHeight)
 {
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), kPictureResourceType);
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), kMediaResourceType);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const BYTE* stored = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
     if (!stored)
