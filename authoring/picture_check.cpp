@@ -33,9 +33,11 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// Decoding a picture takes width x height x 4 bytes here and in the player; beyond this the
-// check refuses to try (a header of a few bytes can claim 65535 x 65535 pixels).
-constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{1} << 30;
+// Decoding a picture takes up to width x height x 4 bytes here (GIF takes twice that and more)
+// and in the player. Beyond 256 MiB, 64 million pixels, the check refuses to try: a header of a
+// few bytes can claim 65535 x 65535 pixels, and a real picture that large, of which the player
+// shows at most 260 x 260, has no place in a quiz.
+constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{1} << 28;
 
 std::uint32_t le16(const Bytes& b, std::size_t at)
 {
@@ -175,6 +177,50 @@ std::string gifProblem(const Bytes& b)
     return cutShort;
 }
 
+// The stb_image that Debian ships writes past its Huffman table when a JPEG's table claims more
+// than 256 codes, so every table it would read is checked first. The walk follows the decoder:
+// bytes between segments that are not a marker are skipped, a table is read to its segment's end
+// with bytes past the end of the file read as zeros, and the entropy-coded data after a scan
+// header runs to the first 0xFF followed by neither 0x00 nor a restart marker. Whatever else is
+// wrong is left to the decoder.
+std::string jpegProblem(const Bytes& b)
+{
+    auto at8 = [&](std::size_t i) -> unsigned { return i < b.size() ? b[i] : 0; };
+    std::size_t at = 2;
+    while (at + 1 < b.size()) {
+        const unsigned char marker = b[at + 1];
+        if (b[at] != 0xFF || marker == 0xFF) {
+            ++at;  // not a marker, or a fill byte before one
+            continue;
+        }
+        if (marker == 0xD9)
+            return "";  // end of image
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const std::size_t end = at + 2 + (at8(at + 2) << 8 | at8(at + 3));
+        if (marker == 0xC4) {
+            for (std::size_t table = at + 4; table < end && table < b.size();) {
+                std::size_t codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i)
+                    codes += at8(table + i);
+                if (codes > 256)
+                    return "a damaged JPEG (a Huffman table of more than 256 codes)";
+                table += 17 + codes;
+            }
+        }
+        at = end;
+        if (marker == 0xDA) {
+            // Entropy-coded data: a 0xFF in it is followed by 0x00 or a restart marker.
+            while (at + 1 < b.size() &&
+                   !(b[at] == 0xFF && b[at + 1] != 0x00 && (b[at + 1] < 0xD0 || b[at + 1] > 0xD7)))
+                ++at;
+        }
+    }
+    return "";
+}
+
 std::string stbProblem(const Bytes& b, const char* format, PictureCheck& check)
 {
     int width = 0, height = 0, channels = 0;
@@ -184,7 +230,9 @@ std::string stbProblem(const Bytes& b, const char* format, PictureCheck& check)
     check.height = static_cast<unsigned>(height);
     if (std::uint64_t{check.width} * check.height * 4 > kMaxDecodedBytes)
         return std::string("a ") + format + " of " + std::to_string(width) + " x " +
-               std::to_string(height) + " pixels, too large to decode (over 1 GiB)";
+               std::to_string(height) +
+               " pixels, too large to check (over 256 MiB decoded); the player shows at most "
+               "260 x 260 of it, so shrink it";
     stbi_uc* pixels =
         stbi_load_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0);
     if (!pixels)
@@ -236,7 +284,11 @@ PictureCheck checkPicture(const std::vector<unsigned char>& bytes)
         if (check.problem.empty())
             check.problem = stbProblem(bytes, "GIF", check);
         break;
-    case PictureFormat::Jpeg: check.problem = stbProblem(bytes, "JPEG", check); break;
+    case PictureFormat::Jpeg:
+        check.problem = jpegProblem(bytes);
+        if (check.problem.empty())
+            check.problem = stbProblem(bytes, "JPEG", check);
+        break;
     default:
         check.problem = "not a picture the player can show (it shows BMP, JPEG, GIF and PNG files)";
     }

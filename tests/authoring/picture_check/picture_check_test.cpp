@@ -2,6 +2,7 @@
 // decode a BMP or GIF cut short, so these cases show that the check sees the damage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,13 @@ TEST(PictureCheck, DamagedPicturesAreRefused)
     putLe(hugeBmp, 22, 100000, 4);
     Bytes badJpeg = jpegFile();
     badJpeg[159] = 0x00;  // the frame header's marker, 0xFFC0
+    // A Huffman table claiming 16 x 32 codes: the decoder would write past its 256-entry table.
+    Bytes bigTable = jpegFile();
+    for (std::size_t i = 0; i + 1 < bigTable.size(); ++i)
+        if (bigTable[i] == 0xFF && bigTable[i + 1] == 0xC4) {
+            std::fill(bigTable.begin() + i + 5, bigTable.begin() + i + 21, 32);
+            break;
+        }
     const struct {
         const char* what;
         Bytes file;
@@ -73,9 +81,10 @@ TEST(PictureCheck, DamagedPicturesAreRefused)
         {"RLE8 BMP cut short", cut(rle8File(), 6), "compressed pixel data is cut short"},
         {"GIF without its trailer", cut(gifFile(), 1), "a damaged GIF (cut short)"},
         {"GIF cut in its image data", cut(gifFile(), 4), "a damaged GIF (cut short)"},
-        {"GIF claiming 65535 x 65535 pixels", hugeGif, "too large to decode"},
+        {"GIF claiming 65535 x 65535 pixels", hugeGif, "too large to check"},
         {"JPEG cut short", cut(jpegFile(), 6), "a damaged JPEG"},
         {"JPEG without its frame header", badJpeg, "a damaged JPEG"},
+        {"JPEG with an oversized Huffman table", bigTable, "more than 256 codes"},
         {"not a picture", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a picture the player can show"},
     };
     for (const auto& c : cases) {
