@@ -6,25 +6,41 @@
 #include "authoring/commands.h"
 #include "authoring/cp1252.h"
 #include "authoring/judge_text.h"
+#include "content/package_format.h"
 #include "judge/verdict.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: zibel judge ACCEPTED TYPED\n"
-    "       zibel judge --batch\n"
-    "\n"
-    "Prints the word the player's status label shows when TYPED is entered for the accepted\n"
-    "answer ACCEPTED: BRAVO, FAUX, ?, or one of the hints (Quasiment, Presque, Anagramme, Pas loin,\n"
-    "Trop court, Trop long, y a de l'id\xC3\xA9"
-    "e). Texts are UTF-8 and must fit code page 1252; each\n"
-    "holds at most 259 bytes there. The typed text is trimmed of spaces as the player does; the\n"
-    "accepted answer is taken exactly as written.\n"
-    "\n"
-    "  --batch  read lines 'ACCEPTED<TAB>TYPED' from standard input and print one line for each:\n"
-    "           the verdict, or 'error: line N: ...' for a line that cannot be judged. The exit\n"
-    "           status is 1 when any line had an error.\n"
-    "  --       take what follows as the two texts, even one that begins with '-'\n";
+// The usage, with the verdict words and the text limit as the player has them.
+const char* usage()
+{
+    static const std::string text = [] {
+        auto word = [](Verdict v) { return cp1252ToUtf8(verdictText(v)); };
+        std::string hints;
+        for (Verdict v : {Verdict::OneOff, Verdict::TwoOff, Verdict::Anagram, Verdict::NotFar,
+                          Verdict::TooShort, Verdict::TooLong, Verdict::CloseIdea})
+            hints += (hints.empty() ? "" : ", ") + word(v);
+        return "usage: zibel judge ACCEPTED TYPED\n"
+               "       zibel judge --batch\n"
+               "\n"
+               "Prints the word the player's status label shows when TYPED is entered for the "
+               "accepted\nanswer ACCEPTED: " +
+               word(Verdict::Right) + ", " + word(Verdict::Wrong) + ", " +
+               word(Verdict::Unanswered) + ", or one of the hints\n(" + hints +
+               ").\nTexts are UTF-8 and must fit code page 1252; each holds at most " +
+               std::to_string(kMaxTextLength) +
+               " bytes there.\nThe typed text is trimmed of spaces as the player does; the "
+               "accepted answer is taken\nexactly as written.\n"
+               "\n"
+               "  --batch  read lines 'ACCEPTED<TAB>TYPED' from standard input and print one line "
+               "for each:\n"
+               "           the verdict, or 'error: line N: ...' for a line that cannot be judged. "
+               "The exit\n"
+               "           status is 1 when any line had an error.\n"
+               "  --       take what follows as the two texts, even one that begins with '-'\n";
+    }();
+    return text.c_str();
+}
 
 // The verdict for two UTF-8 texts, in UTF-8; false with a message for a text the player cannot hold.
 bool verdictFor(const std::string& accepted, const std::string& typed, std::string* verdict,
@@ -79,7 +95,7 @@ int runBatch()
 int runJudgeCommand(int argc, char** argv)
 {
     useUtf8Console();
-    CommandLine args("judge", kUsage);
+    CommandLine args("judge", usage());
     bool batch = false;
     args.flag("--batch", &batch);
     if (const int status = args.parse(commandArgumentsUtf8(argc, argv)); status >= 0)
