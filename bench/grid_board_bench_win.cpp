@@ -15,8 +15,10 @@
 // - loadPicture, the one call that decodes and fits a picture (the grid's question pictures and
 //   the judge's answer pictures), counted apart for the pictures that take the PNG decoder's road;
 // - createBoardControl, which creates every control of the board;
-// - judgeAnswer, the judgement of one field, with the score count it ends with;
-// - updateScore, that score count (with the hide-solved relayout it ends with).
+// - judgeAnswer, the judgement of one field (with the score count that a changed verdict brings
+//   once the board is built);
+// - updateScore, the score count with the hide-solved relayout it ends with, wherever it is
+//   called from (the board counts once at the end of its construction).
 #include <windows.h>
 
 #include <algorithm>
@@ -199,10 +201,8 @@ void printTable(const std::vector<Run>& runs, double Times::*clock, const char* 
     printRow("  everything else, share of the total", runs, "%",
              [&](const Run& r) { return 100 * (1 - r.pictures.*clock / r.total.*clock); });
     printRow("    creating the controls", runs, "ms", [&](const Run& r) { return ms(r.controls); });
-    printRow("    judging, score counts included", runs, "ms",
-             [&](const Run& r) { return ms(r.judging); });
-    printRow("      of which score counts", runs, "ms",
-             [&](const Run& r) { return ms(r.scoring); });
+    printRow("    judging the fields", runs, "ms", [&](const Run& r) { return ms(r.judging); });
+    printRow("    score counts", runs, "ms", [&](const Run& r) { return ms(r.scoring); });
 }
 
 }  // namespace
