@@ -53,16 +53,18 @@ int runInfoCommand(int argc, char** argv)
     if (quiz.kind >= 0 && quiz.kind <= kLastKind)
         std::printf("  kind:         %s (%d)\n", kindName(quiz.kind), quiz.kind);
     else
-        std::printf("  kind:         none (%d): kind byte %d names no kind; the player shows no "
-                    "questions\n",
-                    quiz.kind, quiz.kind + 1);
+        std::printf(
+            "  kind:         out of range (%d): kind byte %d names no kind; the player shows "
+            "no questions\n",
+            quiz.kind, quiz.kind + 1);
     std::printf("  questions:    %d, %d answer%s each\n", quiz.questionCount, quiz.slotsPerQuestion,
                 quiz.slotsPerQuestion > 1 ? "s" : "");
     if (quiz.hintMode <= kLastHintMode)
         std::printf("  hint mode:    %s (%d)\n", hintModeName(quiz.hintMode), quiz.hintMode);
     else
         std::printf(
-            "  hint mode:    none (%d): the player reads no hint texts and shows no hints\n",
+            "  hint mode:    out of range (%d): the player reads no hint texts and shows no "
+            "hints\n",
             quiz.hintMode);
     std::printf("  colour:       #%02X%02X%02X\n", quiz.accentRed, quiz.accentGreen,
                 quiz.accentBlue);
