@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(
   cmake make g++ g++-mingw-w64-x86-64-posix mingw-w64-tools libtomlplusplus-dev libcli11-dev
-  wine wine64 fonts-wine xvfb x11-utils
+  # Wine draws the player's fonts with fonts-wine, and its system face (titles, board texts) with
+  # Liberation Sans, which measures as Arial does on Windows: without it Wine takes whatever font
+  # the machine has, and the player's labels measure differently from one machine to the next.
+  wine wine64 fonts-wine fonts-liberation xvfb x11-utils
   googletest libgtest-dev python3 python3-pefile
   clang-14 libclang-rt-14-dev
   xdotool imagemagick

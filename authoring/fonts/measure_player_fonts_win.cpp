@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/header_panel_win.h"
 #include "app/main_window_win.h"
@@ -71,6 +72,18 @@ bool measure(HFONT font, Measured& out)
     return additive;
 }
 
+// The face the system gave a font, which says whether the prefix has the fonts the player expects.
+std::string faceOf(HFONT font)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return face;
+}
+
 void printTable(const char* name, const Measured& m)
 {
     std::printf("inline constexpr unsigned char %s[256] = {\n", name);
@@ -120,6 +133,9 @@ int main()
         "not\n// edit. Advance widths in pixels of each code page 1252 byte (0 for control "
         "bytes), and the\n// widths in which the player shows an author's texts in a 930-pixel "
         "main window.\n#pragma once\n\n");
+    std::printf("// Faces: default GUI font %s, title %s, board %s.\n\n",
+                faceOf(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))).c_str(),
+                faceOf(fontOf(title)).c_str(), faceOf(fontOf(question)).c_str());
     printTable("kGuiFontAdvance", gui);
     printTable("kTitleFontAdvance", titleFont);
     printTable("kBoardFontAdvance", board);
