@@ -1,5 +1,6 @@
-// The GDI objects that the quiz record owns, behind a portable interface: real fonts and brushes in
-// the Windows build (gdi_win.cpp), null handles in the native build (gdi_native.cpp).
+// The GDI objects that the quiz record owns, behind a portable interface: real fonts and brushes
+// in the player (gdi_win.cpp, in zibel_win), null handles in every other program (gdi_none.cpp),
+// so that the authoring tool and the native tests create none.
 #pragma once
 
 #include "content/gdi_colours.h"

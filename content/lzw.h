@@ -43,8 +43,8 @@ int decodeLzw(const unsigned char* input, int inputLength, unsigned char** outpu
 // call at any time, and more than once.
 void releaseLzwState();
 
-// Tells the user that the output buffer could not be allocated: a message box on Windows
-// (lzw_notice_win.cpp), nothing in the native build (lzw_notice_native.cpp).
+// Tells the user that the output buffer could not be allocated: a message box in the player
+// (lzw_notice_win.cpp), nothing in every other program (lzw_notice_none.cpp).
 void showLzwOutOfMemoryNotice();
 
 // Test seam: every allocation of the decoder goes through this function (std::malloc when none is

@@ -1,8 +1,8 @@
 // The one record of the loaded quiz and of the board's run-time layout state.
 //
 // The record is portable: its GDI objects are opaque handles, created and deleted through
-// content/gdi.h, which is real GDI in the Windows build and inert in the native build (where only the
-// package parsing and the tests use the record).
+// content/gdi.h, which is real GDI in the player and inert in every other program (the authoring
+// tool and the tests that do not link the player's Win32 shell).
 #pragma once
 
 #include <cstddef>

@@ -30,3 +30,17 @@ TEST(QuizState, ConstructionDefaults)
     EXPECT_EQ(state.accentBlue, 150);
     EXPECT_EQ(state.questions.first, nullptr);
 }
+
+// Programs without the player's windows, such as the authoring tool when it verifies a build, get
+// the record without GDI: it holds no font or brush, not even in the Windows build.
+TEST(QuizState, CreatesNoGdiObjectsWithoutThePlayersWindows)
+{
+    QuizState state;
+    EXPECT_EQ(state.counterFont, nullptr);
+    EXPECT_EQ(state.titleFont, nullptr);
+    EXPECT_EQ(state.accentBrush, nullptr);
+    EXPECT_EQ(state.wrongBrush, nullptr);
+    EXPECT_EQ(state.anagramBrush, nullptr);
+    EXPECT_EQ(state.hintBrush, nullptr);
+    EXPECT_EQ(state.questionBrush, nullptr);
+}

@@ -1,4 +1,5 @@
-// Native builds have no GDI: the record's handles stay null.
+// Programs without the player's windows (the authoring tool, the native tests) create no GDI
+// objects: the record's handles stay null.
 #include "content/gdi.h"
 
 FontHandle createCounterFont()
