@@ -1,7 +1,5 @@
 #include "authoring/quiz_blocks.h"
 
-#include <cstdlib>
-
 #include "authoring/lzw_encoder.h"
 #include "authoring/lzw_stream.h"
 #include "content/cipher.h"
@@ -18,17 +16,6 @@ void encipher(std::vector<unsigned char>& bytes, int keyPosition)
 {
     decipherBlock(bytes.data(), static_cast<int>(bytes.size()), kPackageKey, kPackageKeyLength,
                   keyPosition);
-}
-
-// Whether the stream expands at all. An enciphered block that does not is never taken as stored by
-// the player, whatever its content would be.
-bool expands(const std::vector<unsigned char>& stream)
-{
-    unsigned char* output = nullptr;
-    int length = 0;
-    const int result = decodeLzw(stream.data(), static_cast<int>(stream.size()), &output, &length);
-    std::free(output);
-    return result == kLzwOk;
 }
 
 }  // namespace
@@ -59,7 +46,9 @@ bool storeBlock(const std::vector<unsigned char>& decoded, bool encipherIt, int 
         if (!encipherIt)
             return true;
         encipher(block.bytes, keyPosition);
-        if (!expands(block.bytes))
+        // A block that does not expand as stored is never taken as stored by the player, whatever
+        // its content would be.
+        if (!lzwExpands(block.bytes.data(), static_cast<int>(block.bytes.size())))
             return true;
     }
     why = "every enciphered form of the block also expands without deciphering";

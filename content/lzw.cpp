@@ -239,3 +239,12 @@ int decodeLzw(const unsigned char* input, int inputLength, unsigned char** outpu
     releaseLzwState();
     return result;
 }
+
+bool lzwExpands(const unsigned char* input, int inputLength)
+{
+    unsigned char* output = nullptr;
+    int outputLength = 0;
+    const int result = decodeLzw(input, inputLength, &output, &outputLength);
+    std::free(output);
+    return result == kLzwOk;
+}

@@ -38,6 +38,9 @@ constexpr int kLzwLastCode = 4095;
 int decodeLzw(const unsigned char* input, int inputLength, unsigned char** output,
               int* outputLength);
 
+// Whether a stream expands: decodeLzw returns kLzwOk for it. The decoded bytes are dropped.
+bool lzwExpands(const unsigned char* input, int inputLength);
+
 // Frees the dictionary strings, the dictionary, the current and scratch strings and the input copy.
 // decodeLzw calls it on every path before returning; the output buffer is never touched. Safe to
 // call at any time, and more than once.

@@ -106,15 +106,6 @@ bool expandsTo(const std::vector<unsigned char>& block, const std::string& conte
     return same;
 }
 
-bool expandsAtAll(const std::vector<unsigned char>& block)
-{
-    unsigned char* out = nullptr;
-    int outLength = 0;
-    const int r = decodeLzw(block.data(), static_cast<int>(block.size()), &out, &outLength);
-    std::free(out);
-    return r == kLzwOk;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -153,7 +144,7 @@ int main(int argc, char** argv)
         std::vector<unsigned char> enciphered = plain;
         const int end = decipherBlock(enciphered.data(), static_cast<int>(enciphered.size()),
                                       keyBytes, kPackageKeyLength, 0);
-        if (expandsAtAll(enciphered))
+        if (lzwExpands(enciphered.data(), static_cast<int>(enciphered.size())))
             continue;
         std::vector<unsigned char> check = enciphered;
         decipherBlock(check.data(), static_cast<int>(check.size()), keyBytes, kPackageKeyLength, 0);
