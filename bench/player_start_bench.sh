@@ -32,6 +32,14 @@ for quiz in "start3 3" "start96 96" "restored96 96"; do
   rm -f "$work/$1.txt"
 done
 for j in $(seq 1 96); do printf 'Reponse %d\r\n' "$j"; done >"$work/restored96.txt"
+baseline=()
+if [ -n "${BASELINE_PLAYER:-}" ]; then
+  quiz_source baseline96 96 >"$work/baseline96.toml"
+  build/native/authoring/zibel build "$work/baseline96.toml" -o "$work/baseline96.exe" \
+    --player "$BASELINE_PLAYER" >/dev/null
+  cp "$work/restored96.txt" "$work/baseline96.txt"
+  baseline=(baseline96.exe baseline96)
+fi
 
 cd "$work"
 . ../../tools/display.sh
@@ -45,5 +53,5 @@ wineserver -p >/dev/null 2>&1 &
 wine cmd.exe /c exit 0 >/dev/null 2>&1 </dev/null
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 ../../bench/player_start_bench.py "$rounds" start3.exe start3 start96.exe start96 \
-  restored96.exe restored96
+  restored96.exe restored96 "${baseline[@]}"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
