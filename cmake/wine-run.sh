@@ -7,7 +7,7 @@
 # - Its windows are unmanaged (X11 Driver "Managed"=N): no window manager is expected.
 # - Wine's own fonts (fonts-wine) are linked into its Fonts folder, as Windows has them.
 # - WINEDEBUG=-all unless the caller sets it.
-# - Without a sound card, sound goes to a silent device.
+# - Without a sound card, sound goes to a silent device; Direct3D draws through GDI.
 # - When DISPLAY is unset, an Xvfb is started on a free display for this run only and stopped by
 #   its PID afterwards, after the prefix's wineserver has gone.
 # The program's exit code is passed on.
@@ -26,6 +26,11 @@ esac
 if [ -z "${ALSA_CONFIG_PATH:-}" ] && ! grep -qs '^ *[0-9]' /proc/asound/cards; then
   export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$(cd "$(dirname "$0")" && pwd)/silent-alsa.conf"
 fi
+
+# Direct3D draws through GDI. The X servers here (Xvfb) have only Mesa's software OpenGL, on which
+# Wine 8's video renderer corrupts the heap and crashes the player within a video's first frames
+# (docs/media.md). The player itself uses no Direct3D; only the media player's video window does.
+export WINE_D3D_CONFIG="${WINE_D3D_CONFIG:-renderer=gdi}"
 
 export WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"

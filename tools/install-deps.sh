@@ -9,6 +9,10 @@ packages=(
   # Liberation Sans, which measures as Arial does on Windows: without it Wine takes whatever font
   # the machine has, and the player's labels measure differently from one machine to the next.
   wine wine64 fonts-wine fonts-liberation xvfb x11-utils
+  # Wine's media player decodes through GStreamer: base and good read WAV, MP3 and AVI, bad the
+  # MPEG system streams (MPG), ugly the ASF files (WMV), and libav holds the video codecs.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav
   googletest libgtest-dev python3 python3-pefile
   clang-14 libclang-rt-14-dev
   xdotool imagemagick
