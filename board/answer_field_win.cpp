@@ -1,9 +1,10 @@
 #include "board/answer_field_win.h"
 
+#include "board/answer_judge_win.h"
 #include "board/board_dialog_win.h"
 #include "board/board_scroll_win.h"
+#include "board/grid_geometry.h"
 #include "board/progress_file_win.h"
-#include "board/answer_judge_win.h"
 #include "judge/verdict.h"
 
 namespace {
@@ -114,7 +115,7 @@ void scrollFieldIntoView(HWND field)
 
     int rowHeight = 0;
     if (quizState != nullptr && quizState->kind == kKindPicture) {
-        const int row = (questionOfField(quizState, field) - 1) / 3;
+        const int row = gridRow(questionOfField(quizState, field));
         if (row >= 0 && row < kMaxGridRows)
             rowHeight = quizState->rowHeights[row];
     }

@@ -4,9 +4,10 @@
 
 #include "board/board_dialog_win.h"
 #include "board/board_ids.h"
+#include "board/grid_geometry.h"
+#include "board/score_counter_win.h"
 #include "content/package_format.h"
 #include "judge/hint_effects.h"
-#include "board/score_counter_win.h"
 #include "judge/verdict.h"
 #include "media/picture_loader_win.h"
 
@@ -31,7 +32,7 @@ void revealAnswerPicture(QuizState* state, HWND board, int question)
     HWND picture = GetDlgItem(board, kPictureStaticBase + question);
     if (picture == nullptr)
         return;
-    const int row = (question - 1) / 3;
+    const int row = gridRow(question);
     if (row < 0 || row >= kMaxGridRows)
         return;
     HBITMAP bitmap = loadPicture(GetModuleHandleA(nullptr), kAnswerPictureBase + question,

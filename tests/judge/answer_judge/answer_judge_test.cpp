@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "content/quiz_state.h"
 #include "board/answer_judge_win.h"
 #include "board/score_counter_win.h"
+#include "content/quiz_state.h"
 #include "tests/judge/verdict/verdict_rows.h"
 
 namespace {
