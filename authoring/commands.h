@@ -2,6 +2,7 @@
 // status; each answers --help.
 #pragma once
 
+int runNewCommand(int argc, char** argv);
 int runBuildCommand(int argc, char** argv);
 int runExtractCommand(int argc, char** argv);
 int runInfoCommand(int argc, char** argv);

@@ -14,6 +14,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
+    {"new", runNewCommand, "write a starter quiz source with its media into a folder"},
     {"build", runBuildCommand, "build QUIZ.toml into a quiz executable"},
     {"extract", runExtractCommand, "write a quiz executable's source and media files back"},
     {"info", runInfoCommand, "summarise a quiz executable"},

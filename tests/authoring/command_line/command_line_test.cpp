@@ -23,8 +23,8 @@ std::string misuse(const std::string& command, const std::string& reason)
     return name + ": " + reason + "\n\nusage: " + name + " ";
 }
 
-const char* const kCommands[] = {"build",        "extract",      "info", "check",
-                                 "set-resource", "get-resource", "judge"};
+const char* const kCommands[] = {"new",   "build",        "extract",      "info",
+                                 "check", "set-resource", "get-resource", "judge"};
 
 }  // namespace
 
@@ -48,6 +48,7 @@ TEST(CommandLine, HelpDoubleDashAndUsageErrors)
         {{"check", "--", "-q.toml"}, 2, "", "-q.toml: error: cannot read the quiz source"},
         {{"set-resource", "--", "-q.exe", "10", "1", "-d"}, 1, "", "zibel set-resource: Cannot "},
         {{"get-resource", "--", "-q.exe", "10", "1"}, 1, "", "zibel get-resource: Cannot "},
+        {{"new", "--", "-a", "-b"}, 2, "", misuse("new", "give exactly one folder")},
         {{"judge", "--", "-x", "-x"}, 0, "BRAVO\n", ""},
         {{"judge", "--", "--help", "-h"}, 0, "FAUX\n", ""},
         {{"judge", "--", "--batch", "x"}, 0, "FAUX\n", ""},
@@ -55,6 +56,15 @@ TEST(CommandLine, HelpDoubleDashAndUsageErrors)
         {{"info", "/q.exe"}, 1, "", "/q.exe: error: "},
 
         // Usage errors.
+        {{"new"}, 2, "", misuse("new", "give exactly one folder")},
+        {{"new", "d", "--kind"},
+         2,
+         "",
+         misuse("new", "--kind needs text, picture, audio or video")},
+        {{"new", "d", "--kind", "film"},
+         2,
+         "",
+         misuse("new", "--kind needs text, picture, audio or video")},
         {{"build"}, 2, "", misuse("build", "give exactly one quiz source")},
         {{"build", "a.toml", "b.toml"}, 2, "", misuse("build", "give exactly one quiz source")},
         {{"build", "q.toml", "-o"}, 2, "", misuse("build", "-o needs a file name")},
