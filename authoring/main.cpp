@@ -4,6 +4,7 @@
 
 #include "authoring/command_line.h"
 #include "authoring/commands.h"
+#include "zibel_version.h"
 
 namespace {
 
