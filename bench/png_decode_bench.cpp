@@ -1,162 +1,73 @@
-// Decode throughput of the player's PNG decoder against libpng, libspng and stb_image.
+// Decode time of the player's PNG decoder against libpng, libspng and stb_image, with the time of
+// copying the DIB's bytes (memcpy) as the ceiling.
 //
-// Every decoder turns the same in-memory PNG into pixels. Throughput is counted in bytes of our
-// DIB output per second for all of them, so the figures compare time per picture. The peers are
-// given their fastest honest settings: chunk CRCs (and, for libpng, the Adler-32) not checked,
-// as our decoder does not check them either; their outputs are as close to our DIB as each can
-// give (BGR, 8-bit, palette indices where possible; stb_image always expands to RGB(A) 8-bit).
+// png_decode_bench [--runs N] [--only SUBSTRING]
+// png_decode_bench --write DIR   writes each photograph's 2000 x 1500 RGB picture (level 6) as
+//                                DIR/NAME.png, for bench/png2bmp_bench.py
 //
-// The pictures are made in the setup with libpng's encoder at zlib level 6 (9 where named):
-// a photo-like 2000 x 1500 RGB picture with libpng's own filter choice and with Paeth on every
-// row, the same with alpha, a 256-colour palette version, a 16-bit grey version, an
-// Adam7-interlaced RGB version, and a 260 x 260 picture, the size the player shows.
+// Every decoder turns the same in-memory PNG into pixels. Before anything is timed, every output
+// is checked byte for byte against libpng's decode of the same file into the same layout: ours
+// (the DIB rows) against libpng with BGR order and 16-bit samples cut to 8, libspng (its raw PNG
+// layout, or RGB8 / RGBA8) against libpng untransformed, stb_image (always 8-bit RGB(A) or grey)
+// against libpng with the palette and low grey depths expanded. The peers are given their fastest
+// honest settings: chunk CRCs (and, for libpng, the Adler-32) not checked, as ours checks
+// neither.
+//
+// Timing is processor time of this thread (CLOCK_THREAD_CPUTIME_ID); run the program pinned to
+// one core (taskset -c N). One sample of a contender is the mean of a batch of decodes long enough
+// to be well above the clock's noise, the same batch for every contender of a picture. The
+// contenders of a picture take turns in a rotating order, one sample each per round, after one
+// warm-up round; a picture's table row gives the median of N rounds (default 15) with the
+// fastest and slowest sample. The peak heap of one decode, output buffer included, is counted
+// through malloc interposition (bench/heap_counter.cpp).
+//
+// stb_image is compiled into the benchmark (bench/png_pictures.cpp) with the project's flags;
+// libpng and libspng are Debian's shared libraries, as installed.
 
-#include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <png.h>
 #include <spng.h>
 #include <stb/stb_image.h>
 #include <zlib.h>
 
-#include <cmath>
-#include <cstdint>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
-#include <random>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/heap_counter.h"
+#include "bench/png_pictures.h"
 #include "media/inflate.h"
 #include "media/png_decoder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-struct Picture {
-    uint32_t width, height;
-    int colorType, bitDepth;
-    bool interlaced;
-    int filters;  // PNG_ALL_FILTERS or one PNG_FILTER_*
-    int level;
-};
-
-// A smooth scene with edges and sensor-like noise, so that it compresses like a photograph.
-uint8_t scene(uint32_t x, uint32_t y, int channel, std::mt19937& noise)
+double threadSeconds()
 {
-    double fx = x / 2000.0, fy = y / 1500.0;
-    double v = 120 + 60 * std::sin(6.0 * fx + channel) * std::cos(4.0 * fy - channel) +
-               40 * std::sin(25.0 * (fx + fy) + channel * 0.7);
-    if (((x / 160) + (y / 120)) % 7 == 0)
-        v += 50;  // flat-ish blocks with hard edges
-    v += int(noise() % 9) - 4;
-    return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-void appendToVector(png_structp p, png_bytep data, png_size_t n)
-{
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
-    out->insert(out->end(), data, data + n);
-}
-void flushNothing(png_structp) {}
+// --- The contenders ------------------------------------------------------------------------------
 
-Bytes encode(const Picture& pic)
-{
-    std::mt19937 noise(1);
-    unsigned channels = pic.colorType == 2 ? 3 : pic.colorType == 6 ? 4 : 1;
-    unsigned bytesPerSample = pic.bitDepth == 16 ? 2 : 1;
-    std::vector<Bytes> rows(pic.height, Bytes(size_t(pic.width) * channels * bytesPerSample));
-    std::vector<png_color> palette;
-    if (pic.colorType == 3)
-        for (int i = 0; i < 256; ++i)
-            palette.push_back({uint8_t(i), uint8_t(255 - i), uint8_t((i * 7) & 255)});
-    for (uint32_t y = 0; y < pic.height; ++y)
-        for (uint32_t x = 0; x < pic.width; ++x) {
-            uint8_t* px = rows[y].data() + size_t(x) * channels * bytesPerSample;
-            if (pic.colorType == 3) {
-                px[0] =
-                    uint8_t(scene(x, y, 0, noise) & 0xF8) | uint8_t((scene(x, y, 1, noise) >> 5));
-            } else if (pic.bitDepth == 16) {
-                uint16_t v = uint16_t(scene(x, y, 0, noise) << 8 | (noise() & 0xFF));
-                px[0] = uint8_t(v >> 8);
-                px[1] = uint8_t(v);
-            } else {
-                for (unsigned c = 0; c < channels; ++c)
-                    px[c] = c == 3 ? uint8_t(255 - (x + y) % 256) : scene(x, y, int(c), noise);
-            }
-        }
-    Bytes file;
-    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    png_set_write_fn(p, &file, appendToVector, flushNothing);
-    png_set_compression_level(p, pic.level);
-    png_set_filter(p, 0, pic.filters);
-    png_set_IHDR(p, info, pic.width, pic.height, pic.bitDepth, pic.colorType,
-                 pic.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty())
-        png_set_PLTE(p, info, palette.data(), int(palette.size()));
-    png_write_info(p, info);
-    std::vector<png_bytep> pointers;
-    for (Bytes& r : rows)
-        pointers.push_back(r.data());
-    png_write_image(p, pointers.data());
-    png_write_end(p, info);
-    png_destroy_write_struct(&p, &info);
-    return file;
-}
-
-const std::map<std::string, Picture>& pictures()
-{
-    static const std::map<std::string, Picture> list = {
-        {"photo_rgb8", {2000, 1500, 2, 8, false, PNG_ALL_FILTERS, 6}},
-        {"photo_rgb8_level9", {2000, 1500, 2, 8, false, PNG_ALL_FILTERS, 9}},
-        {"photo_rgb8_paeth", {2000, 1500, 2, 8, false, PNG_FILTER_PAETH, 6}},
-        {"photo_rgba8", {2000, 1500, 6, 8, false, PNG_ALL_FILTERS, 6}},
-        {"palette8", {2000, 1500, 3, 8, false, PNG_FILTER_NONE, 6}},
-        {"grey16", {2000, 1500, 0, 16, false, PNG_ALL_FILTERS, 6}},
-        {"photo_rgb8_adam7", {2000, 1500, 2, 8, true, PNG_ALL_FILTERS, 6}},
-        {"small_rgb8_260", {260, 260, 2, 8, false, PNG_ALL_FILTERS, 6}},
-    };
-    return list;
-}
-
-// Encoded once per picture, on first use.
-const Bytes& file(const std::string& name)
-{
-    static std::map<std::string, Bytes> cache;
-    auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.emplace(name, encode(pictures().at(name))).first;
-    return it->second;
-}
-
-size_t dibSize(const Bytes& png)
+// Ours, from the file's bytes to the DIB rows.
+bool decodeOurs(const Bytes& png, Bytes& bits)
 {
     PngLoader loader;
     PngDibFormat format;
-    loadPngBytes(&loader, png.data(), png.size());
-    inflatePngScanlines(&loader);
-    pngDibFormat(&loader, &format);
-    releasePngLoader(&loader);
-    return format.imageSize();
-}
-
-void ours(benchmark::State& state, const std::string& name)
-{
-    const Bytes& png = file(name);
-    Bytes bits(dibSize(png));
-    for (auto _ : state) {
-        PngLoader loader;
-        PngDibFormat format;
-        bool ok = loadPngBytes(&loader, png.data(), png.size()) && inflatePngScanlines(&loader) &&
-                  pngDibFormat(&loader, &format) && fillDibRows(&loader, bits.data(), bits.size());
-        releasePngLoader(&loader);
-        if (!ok)
-            state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(bits.data());
+    bool ok = loadPngBytes(&loader, png.data(), png.size()) && inflatePngScanlines(&loader) &&
+              pngDibFormat(&loader, &format);
+    if (ok) {
+        bits.resize(format.imageSize());
+        ok = fillDibRows(&loader, bits.data(), bits.size());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bits.size()));
+    releasePngLoader(&loader);
+    return ok;
 }
 
 struct Reader {
@@ -172,94 +83,210 @@ void readFromMemory(png_structp p, png_bytep out, png_size_t n)
     r->at += n;
 }
 
-void libpng(benchmark::State& state, const std::string& name)
+enum class LibpngLayout {
+    Dib,  // B, G, R (A), 16-bit cut to 8, indices and low depths packed: our DIB rows
+    Raw,  // the file's own sample layout as libspng gives it (16-bit samples little-endian)
+    Stb,  // 8-bit samples in file order, palette expanded to RGB, grey widened to 8 bits
+};
+
+// libpng into rows of `stride` bytes (0: as libpng packs them).
+bool decodeLibpng(const Bytes& png, LibpngLayout layout, Bytes& image, size_t stride = 0)
 {
-    const Bytes& png = file(name);
-    size_t dib = dibSize(png);
-    Bytes image;
+    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(p);
+    Reader reader{&png, 0};
     std::vector<png_bytep> rows;
-    for (auto _ : state) {
-        png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(p);
-        Reader reader{&png, 0};
-        if (setjmp(png_jmpbuf(p))) {
-            png_destroy_read_struct(&p, &info, nullptr);
-            state.SkipWithError("libpng failed");
-            break;
-        }
-        png_set_read_fn(p, &reader, readFromMemory);
-        png_set_crc_action(p, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-#ifdef PNG_IGNORE_ADLER32
-        png_set_option(p, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-#endif
-        png_read_info(p, info);
-        if (png_get_bit_depth(p, info) == 16)
-            png_set_strip_16(p);
-        png_set_bgr(p);
-        png_set_interlace_handling(p);
-        png_read_update_info(p, info);
-        size_t rowBytes = png_get_rowbytes(p, info);
-        uint32_t height = png_get_image_height(p, info);
-        image.resize(rowBytes * height);
-        rows.resize(height);
-        for (uint32_t y = 0; y < height; ++y)
-            rows[y] = image.data() + y * rowBytes;
-        png_read_image(p, rows.data());
+    if (setjmp(png_jmpbuf(p))) {
         png_destroy_read_struct(&p, &info, nullptr);
-        benchmark::DoNotOptimize(image.data());
+        return false;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dib));
+    png_set_read_fn(p, &reader, readFromMemory);
+    png_set_crc_action(p, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(p, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_read_info(p, info);
+    if (png_get_bit_depth(p, info) == 16) {
+        if (layout == LibpngLayout::Raw)
+            png_set_swap(p);  // libspng gives 16-bit samples in the machine's byte order
+        else
+            png_set_strip_16(p);
+    }
+    if (layout == LibpngLayout::Dib)
+        png_set_bgr(p);
+    if (layout == LibpngLayout::Stb) {
+        png_set_palette_to_rgb(p);
+        png_set_expand_gray_1_2_4_to_8(p);
+    }
+    png_set_interlace_handling(p);
+    png_read_update_info(p, info);
+    size_t rowBytes = png_get_rowbytes(p, info);
+    size_t rowStride = stride ? stride : rowBytes;
+    uint32_t height = png_get_image_height(p, info);
+    image.resize(rowStride * height);
+    rows.resize(height);
+    for (uint32_t y = 0; y < height; ++y)
+        rows[y] = image.data() + y * rowStride;
+    png_read_image(p, rows.data());
+    png_destroy_read_struct(&p, &info, nullptr);
+    return true;
 }
 
-void spng(benchmark::State& state, const std::string& name)
+int spngFormat(const Bytes& png)
 {
-    const Bytes& png = file(name);
-    size_t dib = dibSize(png);
-    const Picture& pic = pictures().at(name);
-    int format = pic.colorType == 2   ? SPNG_FMT_RGB8
-                 : pic.colorType == 6 ? SPNG_FMT_RGBA8
-                                      : SPNG_FMT_PNG;
-    if (pic.colorType == 0 && pic.bitDepth <= 8)
-        format = SPNG_FMT_G8;
-    Bytes image;
-    for (auto _ : state) {
-        spng_ctx* ctx = spng_ctx_new(0);
-        spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
-        spng_set_png_buffer(ctx, png.data(), png.size());
-        size_t size = 0;
-        if (spng_decoded_image_size(ctx, format, &size) != 0) {
-            spng_ctx_free(ctx);
-            state.SkipWithError("spng failed");
-            break;
-        }
+    uint8_t colorType = png[25];
+    uint8_t depth = png[24];
+    if (colorType == 2 && depth == 8)
+        return SPNG_FMT_RGB8;
+    if (colorType == 6 && depth == 8)
+        return SPNG_FMT_RGBA8;
+    return SPNG_FMT_PNG;
+}
+
+bool decodeSpng(const Bytes& png, Bytes& image)
+{
+    int format = spngFormat(png);
+    spng_ctx* ctx = spng_ctx_new(0);
+    spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
+    spng_set_png_buffer(ctx, png.data(), png.size());
+    size_t size = 0;
+    bool ok = spng_decoded_image_size(ctx, format, &size) == 0;
+    if (ok) {
         image.resize(size);
-        if (spng_decode_image(ctx, image.data(), size, format, 0) != 0)
-            state.SkipWithError("spng failed");
-        spng_ctx_free(ctx);
-        benchmark::DoNotOptimize(image.data());
+        ok = spng_decode_image(ctx, image.data(), size, format, 0) == 0;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dib));
+    spng_ctx_free(ctx);
+    return ok;
 }
 
-void stb(benchmark::State& state, const std::string& name)
+bool decodeStb(const Bytes& png, Bytes& image)
 {
-    const Bytes& png = file(name);
-    size_t dib = dibSize(png);
-    for (auto _ : state) {
-        int w, h, n;
-        stbi_uc* pixels = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &n, 0);
-        if (!pixels) {
-            state.SkipWithError("stb_image failed");
-            break;
-        }
-        benchmark::DoNotOptimize(pixels);
-        stbi_image_free(pixels);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dib));
+    int w, h, n;
+    stbi_uc* pixels = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &n, 0);
+    if (!pixels)
+        return false;
+    image.assign(pixels, pixels + size_t(w) * h * n);
+    stbi_image_free(pixels);
+    return true;
 }
 
-// The inflate step alone, on a picture's IDAT data joined into one zlib stream, against zlib and
-// libdeflate. Counted in bytes of inflated scanlines.
+// The decode that is timed for stb_image: its own buffer, freed, nothing copied.
+bool decodeStbTimed(const Bytes& png)
+{
+    int w, h, n;
+    stbi_uc* pixels = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &n, 0);
+    if (!pixels)
+        return false;
+    volatile stbi_uc sink = pixels[0];
+    (void)sink;
+    stbi_image_free(pixels);
+    return true;
+}
+
+// --- Checking ------------------------------------------------------------------------------------
+
+bool sameBytes(const char* who, const std::string& picture, const Bytes& got, const Bytes& want)
+{
+    if (got == want)
+        return true;
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at])
+        ++at;
+    std::fprintf(stderr,
+                 "%s: %s differs from libpng (sizes %zu and %zu, first difference at %zu)\n",
+                 picture.c_str(), who, got.size(), want.size(), at);
+    return false;
+}
+
+bool checkPicture(const BenchPicture& pic)
+{
+    Bytes ours, want, got;
+    PngLoader loader;
+    PngDibFormat format;
+    if (!loadPngBytes(&loader, pic.png.data(), pic.png.size()) || !inflatePngScanlines(&loader) ||
+        !pngDibFormat(&loader, &format)) {
+        std::fprintf(stderr, "%s: our decoder failed\n", pic.name.c_str());
+        return false;
+    }
+    releasePngLoader(&loader);
+    if (!decodeOurs(pic.png, ours) ||
+        !decodeLibpng(pic.png, LibpngLayout::Dib, want, format.stride))
+        return false;
+    // libpng leaves the row padding as it was: zero, as the DIB's.
+    bool ok = sameBytes("zibel", pic.name, ours, want);
+    ok = decodeLibpng(pic.png, LibpngLayout::Raw, want) && decodeSpng(pic.png, got) &&
+         sameBytes("libspng", pic.name, got, want) && ok;
+    ok = decodeLibpng(pic.png, LibpngLayout::Stb, want) && decodeStb(pic.png, got) &&
+         sameBytes("stb_image", pic.name, got, want) && ok;
+    return ok;
+}
+
+// --- Timing --------------------------------------------------------------------------------------
+
+struct Contender {
+    const char* name;
+    std::function<bool()> decode;
+};
+
+struct Spread {
+    double median, low, high;  // seconds per decode
+};
+
+Spread spreadOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {median, v.front(), v.back()};
+}
+
+std::vector<Spread> timeContenders(std::vector<Contender>& contenders, unsigned rounds)
+{
+    // The batch: enough decodes of the slowest peer to take about 40 ms.
+    double once = 0;
+    for (Contender& c : contenders) {
+        double start = threadSeconds();
+        c.decode();
+        once = std::max(once, threadSeconds() - start);
+    }
+    unsigned batch = std::max(1u, unsigned(0.04 / std::max(once, 1e-6)));
+    size_t k = contenders.size();
+    std::vector<std::vector<double>> samples(k);
+    for (unsigned round = 0; round <= rounds; ++round)
+        for (size_t turn = 0; turn < k; ++turn) {
+            size_t i = (turn + round) % k;
+            double start = threadSeconds();
+            for (unsigned b = 0; b < batch; ++b)
+                if (!contenders[i].decode()) {
+                    std::fprintf(stderr, "%s failed\n", contenders[i].name);
+                    std::exit(1);
+                }
+            double each = (threadSeconds() - start) / batch;
+            if (round > 0)  // round 0 warms caches and the allocator
+                samples[i].push_back(each);
+        }
+    std::vector<Spread> out;
+    for (auto& s : samples)
+        out.push_back(spreadOf(s));
+    return out;
+}
+
+size_t peakHeapOf(const std::function<bool()>& decode)
+{
+    heapCounterStart();
+    decode();
+    return heapCounterStop();
+}
+
+std::string ms(const Spread& s)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", s.median * 1e3, s.low * 1e3, s.high * 1e3);
+    return text;
+}
+
+// The inflate step alone on a picture's IDAT data joined into one zlib stream, against zlib and
+// libdeflate.
 Bytes joinedIdat(const Bytes& png)
 {
     Bytes stream;
@@ -273,70 +300,164 @@ Bytes joinedIdat(const Bytes& png)
     return stream;
 }
 
-size_t scanlineBytes(const Bytes& png)
+void inflateRows(const std::vector<BenchPicture>& pictures, unsigned rounds)
 {
-    PngLoader loader;
-    loadPngBytes(&loader, png.data(), png.size());
-    inflatePngScanlines(&loader);
-    size_t size = loader.scanlineSize;
-    releasePngLoader(&loader);
-    return size;
-}
-
-enum class Inflater { Zibel, Zlib, Libdeflate };
-
-void inflateOnly(benchmark::State& state, const std::string& name, Inflater which)
-{
-    const Bytes& png = file(name);
-    Bytes stream = joinedIdat(png);
-    Bytes out(scanlineBytes(png));
+    std::printf("\n| inflate only, zlib stream of | zibel ms | zlib | libdeflate |\n"
+                "|---|---|---|---|\n");
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-    for (auto _ : state) {
-        bool ok = false;
-        if (which == Inflater::Zibel) {
-            InflateSource source{stream.data(), stream.size(), nullptr, nullptr};
-            ok = inflateZlib(source, out.data(), out.size()) == kInflateOk;
-        } else if (which == Inflater::Zlib) {
-            uLongf size = uLongf(out.size());
-            ok = uncompress(out.data(), &size, stream.data(), uLong(stream.size())) == Z_OK;
-        } else {
-            ok = libdeflate_zlib_decompress(d, stream.data(), stream.size(), out.data(), out.size(),
-                                            nullptr) == LIBDEFLATE_SUCCESS;
+    for (const BenchPicture& pic : pictures) {
+        if (pic.name.find("RGB, level 6") == std::string::npos &&
+            pic.name.find("palette") == std::string::npos)
+            continue;
+        Bytes stream = joinedIdat(pic.png);
+        PngLoader loader;
+        loadPngBytes(&loader, pic.png.data(), pic.png.size());
+        inflatePngScanlines(&loader);
+        Bytes want(loader.scanlines, loader.scanlines + loader.scanlineSize);
+        releasePngLoader(&loader);
+        Bytes out(want.size());
+        std::vector<Contender> contenders = {
+            {"zibel",
+             [&] {
+                 InflateSource source{stream.data(), stream.size(), nullptr, nullptr};
+                 return inflateZlib(source, out.data(), out.size()) == kInflateOk;
+             }},
+            {"zlib",
+             [&] {
+                 uLongf size = uLongf(out.size());
+                 return uncompress(out.data(), &size, stream.data(), uLong(stream.size())) == Z_OK;
+             }},
+            {"libdeflate",
+             [&] {
+                 return libdeflate_zlib_decompress(d, stream.data(), stream.size(), out.data(),
+                                                   out.size(), nullptr) == LIBDEFLATE_SUCCESS;
+             }},
+        };
+        for (Contender& c : contenders) {
+            std::fill(out.begin(), out.end(), 0);
+            if (!c.decode() || out != want) {
+                std::fprintf(stderr, "%s: %s inflates wrongly\n", pic.name.c_str(), c.name);
+                std::exit(1);
+            }
         }
-        if (!ok)
-            state.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out.data());
+        std::vector<Spread> t = timeContenders(contenders, rounds);
+        std::printf("| %s | %s | %s | %s |\n", pic.name.c_str(), ms(t[0]).c_str(), ms(t[1]).c_str(),
+                    ms(t[2]).c_str());
+        std::fflush(stdout);
     }
     libdeflate_free_decompressor(d);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
 }
 
-// One row of four per picture, side by side in the output.
-const bool registered = [] {
-    for (auto& [name, pic] : pictures()) {
-        (void)pic;
-        benchmark::RegisterBenchmark(("png/" + name + "/zibel").c_str(), ours, name)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("png/" + name + "/libpng").c_str(), libpng, name)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("png/" + name + "/spng").c_str(), spng, name)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("png/" + name + "/stb_image").c_str(), stb, name)
-            ->Unit(benchmark::kMillisecond);
+int writePhotos(const char* dir)
+{
+    for (const char* file : kPhotoFiles) {
+        Bytes png = photoRgbPng(file);
+        if (png.empty()) {
+            std::fprintf(stderr, "cannot read %s/%s: install Debian's mate-backgrounds\n",
+                         kPhotoDir, file);
+            return 1;
+        }
+        std::string path =
+            std::string(dir) + "/" + std::string(file, std::strchr(file, '.')) + ".png";
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (!out || std::fwrite(png.data(), 1, png.size(), out) != png.size() ||
+            std::fclose(out) != 0) {
+            std::perror(path.c_str());
+            return 1;
+        }
+        std::printf("%s\n", path.c_str());
     }
-    for (const char* name : {"photo_rgb8", "palette8"}) {
-        std::string base = std::string("inflate/") + name;
-        benchmark::RegisterBenchmark((base + "/zibel").c_str(), inflateOnly, name, Inflater::Zibel)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((base + "/zlib").c_str(), inflateOnly, name, Inflater::Zlib)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((base + "/libdeflate").c_str(), inflateOnly, name,
-                                     Inflater::Libdeflate)
-            ->Unit(benchmark::kMillisecond);
-    }
-    return true;
-}();
+    return 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    unsigned rounds = 15;
+    const char* only = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            rounds = unsigned(std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
+        else if (!std::strcmp(argv[i], "--write") && i + 1 < argc)
+            return writePhotos(argv[++i]);
+        else {
+            std::fprintf(stderr,
+                         "usage: png_decode_bench [--runs N] [--only SUBSTRING] | --write DIR\n");
+            return 2;
+        }
+    }
+    if (rounds < 1)
+        rounds = 1;
+    std::vector<BenchPicture> pictures = makeBenchPictures();
+    if (only)
+        pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                      [&](const BenchPicture& p) {
+                                          return p.name.find(only) == std::string::npos;
+                                      }),
+                       pictures.end());
+    for (const BenchPicture& pic : pictures)
+        if (!checkPicture(pic))
+            return 1;
+    std::printf(
+        "All outputs equal libpng's. Median ms per decode of %u rounds (fastest-slowest).\n\n",
+        rounds);
+    std::printf("| picture | PNG KB | zibel | libpng | libspng | stb_image | memcpy of the DIB | "
+                "x libpng | x libspng | goal |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    bool allMet = true;
+    for (const BenchPicture& pic : pictures) {
+        Bytes ours, a, b, copyTo;
+        decodeOurs(pic.png, ours);
+        std::vector<Contender> contenders = {
+            {"zibel", [&] { return decodeOurs(pic.png, ours); }},
+            {"libpng", [&] { return decodeLibpng(pic.png, LibpngLayout::Dib, a); }},
+            {"libspng", [&] { return decodeSpng(pic.png, b); }},
+            {"stb_image", [&] { return decodeStbTimed(pic.png); }},
+            {"memcpy",
+             [&] {
+                 copyTo.resize(ours.size());
+                 std::memcpy(copyTo.data(), ours.data(), ours.size());
+                 return copyTo[0] == ours[0];
+             }},
+        };
+        std::vector<Spread> t = timeContenders(contenders, rounds);
+        double vsLibpng = t[1].median / t[0].median, vsSpng = t[2].median / t[0].median;
+        bool met = vsLibpng >= 2.0 && (!pic.photoGoal || vsSpng >= 2.4);
+        allMet = allMet && met;
+        std::printf("| %s | %zu | %s | %s | %s | %s | %s | %.2f | %.2f | %s |\n", pic.name.c_str(),
+                    pic.png.size() / 1024, ms(t[0]).c_str(), ms(t[1]).c_str(), ms(t[2]).c_str(),
+                    ms(t[3]).c_str(), ms(t[4]).c_str(), vsLibpng, vsSpng, met ? "met" : "NOT MET");
+        std::fflush(stdout);
+    }
+    std::printf("\nGoals: x2.0 libpng on every picture, and x2.4 libspng on the photographs' RGB, "
+                "RGBA and palette rows: %s\n",
+                allMet ? "all met" : "NOT all met");
+
+    // Peak heap of one decode of the first picture (a photograph's RGB, level 6, when present).
+    if (!pictures.empty()) {
+        const BenchPicture& pic = pictures.front();
+        std::printf("\nPeak heap of one decode of %s, output included:\n", pic.name.c_str());
+        const char* names[] = {"zibel", "libpng", "libspng", "stb_image"};
+        std::function<bool()> decoders[] = {
+            [&] {
+                Bytes bits;
+                return decodeOurs(pic.png, bits);
+            },
+            [&] {
+                Bytes image;
+                return decodeLibpng(pic.png, LibpngLayout::Dib, image);
+            },
+            [&] {
+                Bytes image;
+                return decodeSpng(pic.png, image);
+            },
+            [&] { return decodeStbTimed(pic.png); },
+        };
+        for (int i = 0; i < 4; ++i)
+            std::printf("  %-10s %6.1f MB\n", names[i], peakHeapOf(decoders[i]) / 1e6);
+    }
+    inflateRows(pictures, rounds);
+    return 0;
+}
