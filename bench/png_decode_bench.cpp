@@ -2,8 +2,8 @@
 // copying the DIB's bytes (memcpy) as the ceiling.
 //
 // png_decode_bench [--runs N] [--only SUBSTRING]
-// png_decode_bench --write DIR   writes each photograph's 2000 x 1500 RGB picture (level 6) as
-//                                DIR/NAME.png, for bench/png2bmp_bench.py
+// png_decode_bench [--only SUBSTRING] --write DIR   writes the pictures as PNG files into DIR
+//                                                  (for bench/png2bmp_bench.py), times nothing
 //
 // Every decoder turns the same in-memory PNG into pixels. Before anything is timed, every output
 // is checked byte for byte against libpng's decode of the same file into the same layout: ours
@@ -348,19 +348,17 @@ void inflateRows(const std::vector<BenchPicture>& pictures, unsigned rounds)
     libdeflate_free_decompressor(d);
 }
 
-int writePhotos(const char* dir)
+// Writes each picture as DIR/NAME.png, its name with spaces and commas as underscores.
+int writePictures(const std::vector<BenchPicture>& pictures, const char* dir)
 {
-    for (const char* file : kPhotoFiles) {
-        Bytes png = photoRgbPng(file);
-        if (png.empty()) {
-            std::fprintf(stderr, "cannot read %s/%s: install Debian's mate-backgrounds\n",
-                         kPhotoDir, file);
-            return 1;
-        }
-        std::string path =
-            std::string(dir) + "/" + std::string(file, std::strchr(file, '.')) + ".png";
+    for (const BenchPicture& pic : pictures) {
+        std::string name;
+        for (char c : pic.name)
+            if (c != ',')
+                name += c == ' ' ? '_' : c;
+        std::string path = std::string(dir) + "/" + name + ".png";
         std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (!out || std::fwrite(png.data(), 1, png.size(), out) != png.size() ||
+        if (!out || std::fwrite(pic.png.data(), 1, pic.png.size(), out) != pic.png.size() ||
             std::fclose(out) != 0) {
             std::perror(path.c_str());
             return 1;
@@ -376,28 +374,25 @@ int main(int argc, char** argv)
 {
     unsigned rounds = 15;
     const char* only = nullptr;
+    const char* writeTo = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             rounds = unsigned(std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
         else if (!std::strcmp(argv[i], "--write") && i + 1 < argc)
-            return writePhotos(argv[++i]);
+            writeTo = argv[++i];
         else {
             std::fprintf(stderr,
-                         "usage: png_decode_bench [--runs N] [--only SUBSTRING] | --write DIR\n");
+                         "usage: png_decode_bench [--runs N] [--only SUBSTRING] [--write DIR]\n");
             return 2;
         }
     }
     if (rounds < 1)
         rounds = 1;
-    std::vector<BenchPicture> pictures = makeBenchPictures();
-    if (only)
-        pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
-                                      [&](const BenchPicture& p) {
-                                          return p.name.find(only) == std::string::npos;
-                                      }),
-                       pictures.end());
+    std::vector<BenchPicture> pictures = makeBenchPictures(only);
+    if (writeTo)
+        return writePictures(pictures, writeTo);
     for (const BenchPicture& pic : pictures)
         if (!checkPicture(pic))
             return 1;

@@ -258,7 +258,12 @@ Bytes writeGrey1(const Image& img)
     return write(img.width, img.height, {0, 1, false, PNG_ALL_FILTERS, 6}, rows);
 }
 
-void addPhoto(const char* file, std::vector<BenchPicture>& out)
+bool wanted(const std::string& name, const char* only)
+{
+    return !only || name.find(only) != std::string::npos;
+}
+
+void addPhoto(const char* file, const char* only, std::vector<BenchPicture>& out)
 {
     Image src;
     if (!readPhoto(file, &src)) {
@@ -269,20 +274,37 @@ void addPhoto(const char* file, std::vector<BenchPicture>& out)
         return;
     }
     std::string base = std::string(file, std::strchr(file, '.'));
-    Image big = scaled(src, 2000, 1500);
-    Image small = scaled(src, 260, 260);
-    auto add = [&](const char* kind, bool goal, Bytes png) {
-        out.push_back({base + " " + kind, true, goal, std::move(png)});
+    Image big;
+    auto add = [&](const char* kind, bool goal, auto make) {
+        std::string name = base + " " + kind;
+        if (wanted(name, only))
+            out.push_back({name, true, goal, make()});
     };
-    add("RGB, level 6", true, writeRgb(big, {2, 8, false, PNG_ALL_FILTERS, 6}));
-    add("RGB, level 9", true, writeRgb(big, {2, 8, false, PNG_ALL_FILTERS, 9}));
-    add("RGB, every row Paeth", true, writeRgb(big, {2, 8, false, PNG_FILTER_PAETH, 6}));
-    add("RGBA, soft alpha", true, writeRgba(big));
-    add("palette 8, dithered", true, writePalette(big));
-    add("grey 16", false, writeGrey16(big));
-    add("RGB, Adam7", false, writeRgb(big, {2, 8, true, PNG_ALL_FILTERS, 6}));
-    add("RGB, 260 x 260", false, writeRgb(small, {2, 8, false, PNG_ALL_FILTERS, 6}));
-    add("grey 1-bit, dithered", false, writeGrey1(big));
+    auto rgb = [&](const Encoding& e) {
+        return [&big, &src, e] {
+            if (big.v.empty())
+                big = scaled(src, 2000, 1500);
+            return writeRgb(big, e);
+        };
+    };
+    auto from = [&](Bytes (*write)(const Image&)) {
+        return [&big, &src, write] {
+            if (big.v.empty())
+                big = scaled(src, 2000, 1500);
+            return write(big);
+        };
+    };
+    add("RGB, level 6", true, rgb({2, 8, false, PNG_ALL_FILTERS, 6}));
+    add("RGB, level 9", true, rgb({2, 8, false, PNG_ALL_FILTERS, 9}));
+    add("RGB, every row Paeth", true, rgb({2, 8, false, PNG_FILTER_PAETH, 6}));
+    add("RGBA, soft alpha", true, from(writeRgba));
+    add("palette 8, dithered", true, from(writePalette));
+    add("grey 16", false, from(writeGrey16));
+    add("RGB, Adam7", false, rgb({2, 8, true, PNG_ALL_FILTERS, 6}));
+    add("RGB, 260 x 260", false, [&] {
+        return writeRgb(scaled(src, 260, 260), {2, 8, false, PNG_ALL_FILTERS, 6});
+    });
+    add("grey 1-bit, dithered", false, from(writeGrey1));
 }
 
 // --- Synthetic scenes --------------------------------------------------------------------------
@@ -329,13 +351,15 @@ Bytes synthetic(uint32_t width, uint32_t height, const Encoding& e)
 
 }  // namespace
 
-std::vector<BenchPicture> makeBenchPictures()
+std::vector<BenchPicture> makeBenchPictures(const char* only)
 {
     std::vector<BenchPicture> out;
     for (const char* file : kPhotoFiles)
-        addPhoto(file, out);
+        addPhoto(file, only, out);
     auto add = [&](const char* kind, uint32_t w, uint32_t h, Encoding e) {
-        out.push_back({std::string("synthetic ") + kind, false, false, synthetic(w, h, e)});
+        std::string name = std::string("synthetic ") + kind;
+        if (wanted(name, only))
+            out.push_back({name, false, false, synthetic(w, h, e)});
     };
     add("RGB, level 6", 2000, 1500, {2, 8, false, PNG_ALL_FILTERS, 6});
     add("RGB, level 9", 2000, 1500, {2, 8, false, PNG_ALL_FILTERS, 9});
@@ -346,12 +370,4 @@ std::vector<BenchPicture> makeBenchPictures()
     add("RGB, Adam7", 2000, 1500, {2, 8, true, PNG_ALL_FILTERS, 6});
     add("RGB, 260 x 260", 260, 260, {2, 8, false, PNG_ALL_FILTERS, 6});
     return out;
-}
-
-Bytes photoRgbPng(const char* file)
-{
-    Image src;
-    if (!readPhoto(file, &src))
-        return {};
-    return writeRgb(scaled(src, 2000, 1500), {2, 8, false, PNG_ALL_FILTERS, 6});
 }

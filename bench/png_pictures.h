@@ -18,10 +18,6 @@ struct BenchPicture {
 constexpr const char* kPhotoDir = "/usr/share/backgrounds/mate/nature";
 constexpr const char* kPhotoFiles[] = {"LadyBird.jpg", "Garden.jpg"};
 
-// Every picture, photographs first. Photographs that cannot be read are left out, with a note on
-// stderr naming the package to install.
-std::vector<BenchPicture> makeBenchPictures();
-
-// The 2000 x 1500 RGB picture of one photograph at zlib level 6 with libpng's default filters,
-// the one the whole-process comparison decodes. Empty when the photograph cannot be read.
-Bytes photoRgbPng(const char* file);
+// Every picture whose name holds `only` (all when null), photographs first. Photographs that
+// cannot be read are left out, with a note on stderr naming the package to install.
+std::vector<BenchPicture> makeBenchPictures(const char* only = nullptr);

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "media/png_decoder.h"
 #include "media/png_layout.h"
 
@@ -61,6 +65,108 @@ inline int paeth(int a, int b, int c)
     return pc < best ? c : pred;
 }
 
+// 8-bit RGB and RGBA rows are unfiltered with SSE2 (part of every x86-64 processor): the
+// channels of a pixel are computed together in 16-bit lanes, one pixel after the other, which
+// takes a third (a quarter) of the scalar instructions on the chain that carries the left pixel.
+// The pixel is loaded as one 32-bit word, R and B exchanged into DIB order there; the last pixel
+// of a 3-byte row is loaded and stored 3 bytes at a time, so that nothing outside the row is
+// read from the scanlines or written to the DIB.
+#if defined(__SSE2__)
+template <class L>
+constexpr bool kSimdPixels = (L::src == 3 || L::src == 4) && L::dst == L::src&& L::lane(0) == 2 &&
+                             L::lane(1) == 1 && L::lane(2) == 0 && (L::src == 3 || L::lane(3) == 3);
+
+template <unsigned D>
+inline uint32_t loadPixel(const uint8_t* p, bool last)
+{
+    uint32_t v = 0;
+    if (D == 3 && last)
+        std::memcpy(&v, p, 3);
+    else
+        std::memcpy(&v, p, 4);
+    return v;
+}
+template <unsigned D>
+inline void storePixel(uint8_t* p, uint32_t v, bool last)
+{
+    if (D == 3 && last)
+        std::memcpy(p, &v, 3);
+    else
+        std::memcpy(p, &v, 4);
+}
+// R, G, B (, A) as the file has them, little-endian in v, to B, G, R (, A).
+inline uint32_t toDibOrder(uint32_t v)
+{
+    return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+}
+inline __m128i widen(uint32_t v)
+{
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
+}
+inline uint32_t narrow(__m128i v)
+{
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+}
+inline __m128i abs16(__m128i v)
+{
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+inline __m128i select16(__m128i mask, __m128i yes, __m128i no)
+{
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+template <unsigned D>
+bool undoPaethSimd(uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t count)
+{
+    const __m128i low = _mm_set1_epi16(0xFF);
+    __m128i a = _mm_setzero_si128(), c = a;
+    for (size_t x = 0; x < count; ++x, raw += D, out += D, prev += D) {
+        bool last = x + 1 == count;
+        __m128i r = widen(toDibOrder(loadPixel<D>(raw, last)));
+        __m128i b = widen(loadPixel<D>(prev, last));
+        // The same choice as paeth() above, lane by lane.
+        __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+        __m128i pa = abs16(bc), pb = abs16(ac), pc = abs16(_mm_add_epi16(bc, ac));
+        __m128i pred = select16(_mm_cmplt_epi16(pb, pa), b, a);
+        __m128i best = _mm_min_epi16(pa, pb);
+        pred = select16(_mm_cmplt_epi16(pc, best), c, pred);
+        a = _mm_and_si128(_mm_add_epi16(r, pred), low);
+        c = b;
+        storePixel<D>(out, narrow(a), last);
+    }
+    return true;
+}
+
+template <unsigned D>
+bool undoAverageSimd(uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t count)
+{
+    const __m128i low = _mm_set1_epi16(0xFF);
+    __m128i a = _mm_setzero_si128();
+    for (size_t x = 0; x < count; ++x, raw += D, out += D, prev += D) {
+        bool last = x + 1 == count;
+        __m128i r = widen(toDibOrder(loadPixel<D>(raw, last)));
+        __m128i b = widen(loadPixel<D>(prev, last));
+        a = _mm_and_si128(_mm_add_epi16(r, _mm_srli_epi16(_mm_add_epi16(a, b), 1)), low);
+        storePixel<D>(out, narrow(a), last);
+    }
+    return true;
+}
+#else
+template <class L>
+constexpr bool kSimdPixels = false;
+template <unsigned D>
+bool undoPaethSimd(uint8_t*, const uint8_t*, const uint8_t*, size_t)
+{
+    return false;
+}
+template <unsigned D>
+bool undoAverageSimd(uint8_t*, const uint8_t*, const uint8_t*, size_t)
+{
+    return false;
+}
+#endif
+
 // Undoes one row of `count` pixels: out and prev in DIB order, raw as the file has it. The left
 // pixel (and for Paeth the upper left one) is carried in locals from one pixel to the next rather
 // than read back from what was just stored, which would put a store-to-load delay on every step
@@ -88,6 +194,8 @@ bool undoRow(uint8_t type, uint8_t* out, const uint8_t* raw, const uint8_t* prev
                 out[k] = uint8_t(raw[L::lane(k)] + prev[k]);
         return true;
     case 3: {
+        if constexpr (kSimdPixels<L>)
+            return undoAverageSimd<D>(out, raw, prev, count);
         unsigned left[D] = {};
         for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
             for (unsigned k = 0; k < D; ++k)
@@ -95,6 +203,8 @@ bool undoRow(uint8_t type, uint8_t* out, const uint8_t* raw, const uint8_t* prev
         return true;
     }
     case 4: {
+        if constexpr (kSimdPixels<L>)
+            return undoPaethSimd<D>(out, raw, prev, count);
         int left[D] = {}, upLeft[D] = {};
         for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
             for (unsigned k = 0; k < D; ++k) {
@@ -133,6 +243,16 @@ void widen2To4(uint8_t* dst, const uint8_t* src, uint32_t width)
     }
 }
 
+// Pixels of whole bytes: a copy of a known size, which the compiler turns into plain moves.
+template <unsigned Bytes>
+void placePixels(uint8_t* row, const uint8_t* pixels, const PngPass& pass)
+{
+    uint8_t* to = row + size_t(pass.x0) * Bytes;
+    size_t step = size_t(pass.dx) * Bytes;
+    for (uint32_t i = 0; i < pass.width; ++i, to += step, pixels += Bytes)
+        std::memcpy(to, pixels, Bytes);
+}
+
 // Places the DIB pixels of one reduced row at their positions in a DIB row.
 void placePass(uint8_t* row, const uint8_t* pixels, const PngPass& pass, unsigned dibBpp)
 {
@@ -153,10 +273,11 @@ void placePass(uint8_t* row, const uint8_t* pixels, const PngPass& pass, unsigne
         }
         return;
     }
-    unsigned bytes = dibBpp / 8;
-    for (uint32_t i = 0; i < n; ++i)
-        std::memcpy(row + (pass.x0 + size_t(i) * pass.dx) * bytes, pixels + size_t(i) * bytes,
-                    bytes);
+    switch (dibBpp) {
+    case 8: return placePixels<1>(row, pixels, pass);
+    case 24: return placePixels<3>(row, pixels, pass);
+    default: return placePixels<4>(row, pixels, pass);
+    }
 }
 
 bool fail(PngLoader* png, unsigned error)
