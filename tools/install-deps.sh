@@ -16,6 +16,9 @@ packages=(
   googletest libgtest-dev python3 python3-pefile
   clang-14 libclang-rt-14-dev
   xdotool imagemagick
+  # tools/release.sh packs the authors' archive with zip and its test unpacks it with unzip; zibel
+  # signs quizzes with osslsigncode, and the signing tests make their certificates with openssl.
+  zip unzip osslsigncode openssl
   libbenchmark-dev libpng-dev libspng-dev libstb-dev zlib1g-dev libdeflate-dev pkg-config
 )
 missing=()

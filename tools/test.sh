@@ -46,5 +46,16 @@ for preset in native native-asan windows; do
     status=1; failed=$((failed + 1))
   fi
 done
+# The archive that authors download, made from the builds above, then unpacked and used alone.
+echo "== release"
+if bash tools/release.sh >build/release.log 2>&1; then
+  zip="build/release/zibel-$(build/native/authoring/zibel --version | cut -d' ' -f2).zip"
+  bash tests/tools/release/release_test.sh "$zip" . >build/release-test.log 2>&1
+  rc=$?
+  cat build/release-test.log
+  if [ $rc -eq 0 ]; then passed=$((passed + 1)); else status=1; failed=$((failed + 1)); fi
+else
+  tail -n 30 build/release.log; echo "release.sh failed"; status=1; failed=$((failed + 1))
+fi
 echo "all: $passed passed, $failed failed"
 exit $status
