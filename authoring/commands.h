@@ -10,3 +10,4 @@ int runSetResourceCommand(int argc, char** argv);
 int runGetResourceCommand(int argc, char** argv);
 int runJudgeCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
+int runHtmlCommand(int argc, char** argv);

@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"get-resource", runGetResourceCommand, "read one resource out of an executable"},
     {"judge", runJudgeCommand, "print the verdict the player gives an answer"},
     {"check", runCheckCommand, "warn about accepted answers that judge surprisingly"},
+    {"html", runHtmlCommand, "write a quiz as one self-contained web page"},
 };
 
 const Command* findCommand(const std::string& name)

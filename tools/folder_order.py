@@ -11,7 +11,7 @@ import pathlib
 import re
 import sys
 
-RANK = {"content": 0, "media": 1, "judge": 1, "board": 2, "app": 3, "authoring": 4}
+RANK = {"content": 0, "media": 1, "judge": 1, "board": 2, "app": 3, "web": 3, "authoring": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.MULTILINE)
 
 

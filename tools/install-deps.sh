@@ -20,12 +20,34 @@ packages=(
   # signs quizzes with osslsigncode, and the signing tests make their certificates with openssl.
   zip unzip osslsigncode openssl
   libbenchmark-dev libpng-dev libspng-dev libstb-dev zlib1g-dev libdeflate-dev pkg-config
+  emscripten chromium nodejs
 )
+# The web page's browser tests: npm comes with some builds of Node.js, else it is Debian's package
+# (which such a build of Node.js refuses to sit beside).
+[ -x /usr/bin/npm ] || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The browser tests' npm packages, as tests/web/package-lock.json pins them (about 50 MB).
+install_web_test_packages() {
+  local lock=tests/web/package-lock.json stamp=tests/web/node_modules/.zibel-lock.json
+  [ -f "$lock" ] || return 0
+  cmp -s "$lock" "$stamp" 2>/dev/null && return 0
+  mkdir -p build
+  echo "Installing the browser tests' npm packages (tests/web, log: build/install-npm.log)"
+  if ! (cd tests/web && npm ci --no-audit --no-fund) >build/install-npm.log 2>&1; then
+    tail -n 20 build/install-npm.log >&2
+    echo "npm ci failed; its whole output is in build/install-npm.log" >&2
+    exit 1
+  fi
+  cp "$lock" "$stamp"
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  install_web_test_packages
+  exit 0
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -56,3 +78,4 @@ fi
 # apt-get says "Need to get 123 MB of archives." before it downloads.
 fetched=$(grep -o 'Need to get [^ ]* [kMG]*B' "$log" | tail -n 1 | sed 's/Need to get //' || true)
 echo "Installed ${#missing[@]} packages (${fetched:-nothing} downloaded) in $(($(date +%s) - start)) s."
+install_web_test_packages

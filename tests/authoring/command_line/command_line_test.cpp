@@ -23,8 +23,8 @@ std::string misuse(const std::string& command, const std::string& reason)
     return name + ": " + reason + "\n\nusage: " + name + " ";
 }
 
-const char* const kCommands[] = {"new",   "build",        "extract",      "info",
-                                 "check", "set-resource", "get-resource", "judge"};
+const char* const kCommands[] = {"new",          "build",        "extract", "info", "check",
+                                 "set-resource", "get-resource", "judge",   "html"};
 
 }  // namespace
 
@@ -52,6 +52,8 @@ TEST(CommandLine, HelpDoubleDashAndUsageErrors)
         {{"judge", "--", "-x", "-x"}, 0, "BRAVO\n", ""},
         {{"judge", "--", "--help", "-h"}, 0, "FAUX\n", ""},
         {{"judge", "--", "--batch", "x"}, 0, "FAUX\n", ""},
+        {{"html", "--", "-q.toml"}, 1, "", "-q.toml: error: cannot read the quiz source"},
+        {{"html", "--", "-q.exe"}, 1, "", "-q.exe: error: "},
         // A path that begins with '/' is no option, on Windows either.
         {{"info", "/q.exe"}, 1, "", "/q.exe: error: "},
 
@@ -107,6 +109,13 @@ TEST(CommandLine, HelpDoubleDashAndUsageErrors)
          "",
          misuse("judge", "give the accepted answer and the typed text, or --batch")},
         {{"judge", "-x", "-x"}, 2, "", misuse("judge", "unknown option -x")},
+        {{"html"}, 2, "", misuse("html", "give exactly one quiz source or quiz executable")},
+        {{"html", "q.toml", "-o"}, 2, "", misuse("html", "-o needs a file name")},
+        {{"html", "q.toml", "--frob"}, 2, "", misuse("html", "unknown option --frob")},
+        {{"html", "q.exe", "--plain"},
+         2,
+         "",
+         misuse("html", "--plain is for a quiz source; an executable's quiz is kept as stored")},
         {{"judge", "--batch", "CHAT"},
          2,
          "",

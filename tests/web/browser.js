@@ -1,0 +1,38 @@
+// Headless Chromium from Debian's package, driven by puppeteer-core, for the page's tests and its
+// benchmark. Every request the browser makes is counted: a page of ours needs none but itself and
+// the blob: addresses it makes of its own bytes.
+'use strict';
+const puppeteer = require('puppeteer-core');
+
+const CHROMIUM = process.env.ZIBEL_CHROMIUM || '/usr/bin/chromium';
+
+async function launch() {
+  return puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    // Root (CI) cannot use Chromium's sandbox; the pages are our own.
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-default-apps', '--disable-sync',
+      '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// Opens url in a new page of the given width; returns the page and the list of requests that are
+// neither the page itself nor one of its blob: addresses.
+async function openPage(browser, url, width = 1000, height = 700) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height });
+  const foreign = [];
+  const errors = [];
+  page.on('request', (r) => {
+    const u = r.url();
+    if (u !== url && !u.startsWith('blob:')) foreign.push(u);
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(url);
+  await page.waitForSelector('html[data-ready="true"]');
+  return { page, foreign, errors };
+}
+
+module.exports = { launch, openPage };

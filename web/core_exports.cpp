@@ -1,0 +1,267 @@
+// The entry points of the web page's WebAssembly module: the player's portable core (package
+// reading, cipher, LZW, judge, hint effects, hiding solved cells, progress lines, picture bytes)
+// behind a flat C interface that web/page.js calls. Texts cross the boundary as zero-terminated
+// code page 1252 bytes in the module's memory; the page converts them to and from its own strings.
+//
+// The accepted answers stay inside the module: the page asks for verdicts, never for answers.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "board/grid_geometry.h"
+#include "board/hide_solved.h"
+#include "board/progress_file.h"
+#include "content/quiz_reader.h"
+#include "content/quiz_state.h"
+#include "judge/hint_effects.h"
+#include "judge/status_colour.h"
+#include "judge/verdict.h"
+#include "media/picture_bytes.h"
+
+#define ZIBEL_EXPORT extern "C" __attribute__((used, visibility("default")))
+
+namespace {
+
+std::string loadMessage;
+char textOut[kTextSize];
+std::string progressOut;
+
+void keepMessage(void*, const char* message)
+{
+    loadMessage = message != nullptr ? message : "";
+}
+
+const QuestionNode* question(int j)
+{
+    if (quizState == nullptr || j < 1 || j > quizState->questionCount)
+        return nullptr;
+    return questionAt(quizState, j - 1);
+}
+
+const char* acceptedAnswer(int j, int slot)
+{
+    const QuestionNode* node = question(j);
+    if (node == nullptr)
+        return nullptr;
+    return slot == 2 ? node->answer2 : node->answer1;
+}
+
+}  // namespace
+
+ZIBEL_EXPORT void* zibel_alloc(int size)
+{
+    return std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1);
+}
+
+ZIBEL_EXPORT void zibel_free(void* block)
+{
+    std::free(block);
+}
+
+// Reads the three stored blocks into a fresh record. Returns the load outcome (0 when all went
+// well); zibel_load_message then gives the message the player would show.
+ZIBEL_EXPORT int zibel_load(const unsigned char* builtIn, int builtInSize,
+                            const unsigned char* package, int packageSize,
+                            const unsigned char* codes, int codesSize)
+{
+    delete quizState;
+    quizState = new QuizState();
+    loadMessage.clear();
+    return readQuiz(quizState, {builtIn, builtInSize}, {package, packageSize}, {codes, codesSize},
+                    keepMessage, nullptr);
+}
+
+ZIBEL_EXPORT const char* zibel_load_message()
+{
+    return loadMessage.c_str();
+}
+
+enum NumberField { kNumKind, kNumCount, kNumSlots, kNumHintMode, kNumAccent };
+
+ZIBEL_EXPORT int zibel_number(int field)
+{
+    if (quizState == nullptr)
+        return 0;
+    switch (field) {
+    case kNumKind: return quizState->kind;
+    case kNumCount: return quizState->questionCount;
+    case kNumSlots: return quizState->slotsPerQuestion;
+    case kNumHintMode: return quizState->hintMode;
+    case kNumAccent:
+        return quizState->accentRed << 16 | quizState->accentGreen << 8 | quizState->accentBlue;
+    }
+    return 0;
+}
+
+enum TextField {
+    kTextTitle,
+    kTextAuthor,
+    kTextExplanation,
+    kTextSlotLabel1,
+    kTextSlotLabel2,
+    kTextLink,
+    kTextFooter,
+    kTextQuestion,   // index: question number
+    kTextHint,       // index: question number
+    kTextReward,     // index: score 1..questionCount
+    kTextWordCount,  // index: question number; "en N mot(s)"
+};
+
+ZIBEL_EXPORT const char* zibel_text(int field, int index)
+{
+    textOut[0] = '\0';
+    if (quizState == nullptr)
+        return textOut;
+    const QuestionNode* node = question(index);
+    switch (field) {
+    case kTextTitle: return quizState->title;
+    case kTextAuthor: return quizState->author;
+    case kTextExplanation: return quizState->explanation;
+    case kTextSlotLabel1: return quizState->slotLabel1;
+    case kTextSlotLabel2: return quizState->slotLabel2;
+    case kTextLink: return quizState->linkText;
+    case kTextFooter: return quizState->footerText;
+    case kTextQuestion: return node != nullptr ? node->questionText : textOut;
+    case kTextHint: return node != nullptr ? node->hint : textOut;
+    case kTextReward:
+        if (index >= 1 && index <= quizState->questionCount && index <= kMaxQuestions)
+            return quizState->rewardCodes[index - 1];
+        return textOut;
+    case kTextWordCount:
+        if (node != nullptr)
+            wordCountHint(node->answer1, textOut, sizeof textOut);
+        return textOut;
+    }
+    return textOut;
+}
+
+// True when slot 2 of question j is unused (its accepted answer is "-"): the board hides it.
+ZIBEL_EXPORT int zibel_slot_unused(int j)
+{
+    const char* answer = acceptedAnswer(j, 2);
+    return answer != nullptr && std::strcmp(answer, "-") == 0;
+}
+
+// The verdict (the Verdict enumeration's value) of a typed text for slot 1 or 2 of question j.
+ZIBEL_EXPORT int zibel_judge(int j, int slot, const char* typed)
+{
+    const char* accepted = acceptedAnswer(j, slot);
+    return static_cast<int>(judgeVerdict(accepted != nullptr ? accepted : "", typed));
+}
+
+// Whether the typed text holds slot 1 or 2 of question j.
+ZIBEL_EXPORT int zibel_matches(int j, int slot, const char* typed)
+{
+    const char* accepted = acceptedAnswer(j, slot);
+    return accepted != nullptr && answerMatches(accepted, typed);
+}
+
+// The verdict of any typed text against any accepted text.
+ZIBEL_EXPORT int zibel_judge_pair(const char* accepted, const char* typed)
+{
+    return static_cast<int>(judgeVerdict(accepted, typed));
+}
+
+ZIBEL_EXPORT const char* zibel_verdict_text(int verdict)
+{
+    return verdictText(static_cast<Verdict>(verdict));
+}
+
+// The status label's fill for a verdict as 0xRRGGBB, or -1 for none (the default colours).
+ZIBEL_EXPORT int zibel_verdict_fill(int verdict)
+{
+    const StatusFill fill = statusFillFor(verdictText(static_cast<Verdict>(verdict)));
+    if (fill == StatusFill::None)
+        return -1;
+    const unsigned long bgr = statusFillColour(fill);
+    return static_cast<int>((bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF));
+}
+
+// The effects of a changed verdict as bits: 1 hide the hint, 2 clear allHintsShown, 4 show the
+// hint, 8 reveal the answer picture, 16 show the hint text, 32 mark solved; 64 when the mode
+// shows every hint once every label reads "BRAVO".
+ZIBEL_EXPORT int zibel_hint_effects(int right, int complete)
+{
+    const int mode = quizState != nullptr ? quizState->hintMode : 0;
+    const HintEffects e = hintEffectsOfChange(mode, right != 0, complete != 0);
+    return (e.hideHint ? 1 : 0) | (e.clearAllShown ? 2 : 0) | (e.showHint ? 4 : 0) |
+           (e.revealPicture ? 8 : 0) | (e.showHintText ? 16 : 0) | (e.markSolved ? 32 : 0) |
+           (showsEveryHintWhenAllRight(mode) ? 64 : 0);
+}
+
+// The cell states after one relayout of the hidden cells (states, solved and next indexed
+// 1..count). Rows are as high as given in rowHeights.
+ZIBEL_EXPORT void zibel_next_cell_states(int count, const int* rowHeights, const int* states,
+                                         const int* solved, int checked, int* next)
+{
+    const HideInput in{count, rowHeights, quizState != nullptr ? quizState->hintMode : 0};
+    nextCellStates(in, states, solved, checked != 0, next);
+}
+
+// Reads line `line` (from 0) of a progress file, as the player reads it, into the text buffer.
+ZIBEL_EXPORT const char* zibel_progress_line(const unsigned char* file, int size, int line)
+{
+    ProgressReader reader{file, static_cast<std::uint32_t>(size > 0 ? size : 0), 0};
+    char text[kProgressLineMax + 1];
+    for (int i = 0; i <= line; ++i)
+        readProgressLine(&reader, text);
+    copyText(textOut, text);
+    return textOut;
+}
+
+// Whether a progress file can be loaded into a board of `fields` answer fields: 0 it can; 1 it
+// is damaged (a byte 0, a line over the fields' 80 characters, a CR without its LF, or a last
+// line without its end); 2 it belongs to another quiz (the player writes exactly one line per
+// field, so another count of lines means another quiz).
+ZIBEL_EXPORT int zibel_progress_check(const unsigned char* file, int size, int fields)
+{
+    int lines = 0;
+    int length = 0;
+    for (int i = 0; i < size; ++i) {
+        const unsigned char c = file[i];
+        if (c == 0)
+            return 1;
+        if (c == '\r') {
+            if (i + 1 >= size || file[i + 1] != '\n')
+                return 1;
+            ++lines;
+            length = 0;
+            ++i;
+            continue;
+        }
+        if (c == '\n' || ++length > kProgressLineMax)
+            return 1;
+    }
+    if (length > 0)
+        return 1;
+    return lines == fields ? 0 : 2;
+}
+
+// Starts a progress file; zibel_progress_add appends one field's text and its CR LF.
+ZIBEL_EXPORT void zibel_progress_begin()
+{
+    progressOut.clear();
+}
+
+ZIBEL_EXPORT void zibel_progress_add(const char* text)
+{
+    appendProgressLine(&progressOut, text);
+}
+
+ZIBEL_EXPORT const char* zibel_progress_bytes()
+{
+    return progressOut.data();
+}
+
+ZIBEL_EXPORT int zibel_progress_size()
+{
+    return static_cast<int>(progressOut.size());
+}
+
+// Restores a picture stored with exchanged nibbles, in place.
+ZIBEL_EXPORT void zibel_restore_picture(unsigned char* bytes, int size)
+{
+    if (size > 0)
+        exchangeNibbles(bytes, bytes, static_cast<std::size_t>(size));
+}
