@@ -110,7 +110,8 @@
 
   function setHintShown(j, shown) {
     const cell = cells[j];
-    if (cell && cell.hint) cell.hint.hidden = !shown;
+    // A hidden label keeps its place, as the player's answer band keeps room for it.
+    if (cell && cell.hint) cell.hint.classList.toggle('hint-off', !shown);
   }
 
   function everyStatusRight() {
@@ -191,7 +192,10 @@
     [rowsAt, statesAt, solvedAt, nextAt].forEach((at) => core.zibel_free(at));
     for (let j = 1; j <= n; ++j) {
       cellStates[j] = next[j];
-      if (cells[j]) cells[j].element.classList.toggle('solved-hidden', next[j] !== 0);
+      const closed = next[3 * Math.ceil(j / 3)] === 2;  // the row's third cell closes it
+      if (!cells[j]) continue;
+      cells[j].element.classList.toggle('solved-hidden', next[j] !== 0);
+      cells[j].element.classList.toggle('row-closed', closed);
     }
   }
 
@@ -347,7 +351,7 @@
     if (quiz.hintMode > 1) {
       const words = quiz.hintMode === 5 || quiz.hintMode === 7;
       cell.hint = element('div', 'hint', quizText(words ? TEXT.wordCount : TEXT.hint, j));
-      cell.hint.hidden = !words;
+      cell.hint.classList.toggle('hint-off', !words);
       cell.element.appendChild(cell.hint);
     }
     return cell.element;
@@ -546,7 +550,9 @@
     });
   }
 
-  // For the page's tests and benchmark: the core's verdict for any pair of texts.
+  // For the page's tests and benchmark: the verdict of typed texts for slots of the loaded quiz,
+  // [question, slot, typed] each, and the core's verdict for any pair of texts.
+  window.zibelJudgeAnswers = (answers) => answers.map(([j, slot, typed]) => verdictText(judge(j, slot, typed)));
   window.zibelJudgePairs = (pairs) => pairs.map(([accepted, typed]) =>
     withText(accepted, (a) => withText(typed, (t) => verdictText(core.zibel_judge_pair(a, t)))));
 
