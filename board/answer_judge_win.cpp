@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int kAnswerPictureWidth = 260;
-// A status label is read with room for 254 bytes, an answer field with 259.
-constexpr int kStatusReadSize = 255;
 
 void showHintLabel(HWND board, int question, int command)
 {

@@ -14,6 +14,7 @@ constexpr int kPictureStaticBase = 9900;  // + j
 constexpr int kSlotLabelId = 156;         // both slot labels
 
 constexpr int kAnswerFieldLimit = 80;  // characters an answer field accepts
+constexpr int kStatusReadSize = 255;   // a status label is read back with room for 254 bytes
 
 // Answer index of slot 1 or 2 of question j, for a quiz of 1 or 2 slots per question.
 constexpr int answerIndex(int j, int slot, int slots)

@@ -5,12 +5,6 @@
 #include "board/hide_solved_win.h"
 #include "judge/verdict.h"
 
-namespace {
-
-constexpr int kStatusReadSize = 255;  // at most 254 bytes of a status label
-
-}  // namespace
-
 void updateScore(QuizState* state, HWND board)
 {
     const int slots = state->slotsPerQuestion;

@@ -8,7 +8,7 @@ bool loadPngResource(PngLoader* png, HMODULE module, int id)
         png->error = PngErrorNotEmpty;
         return false;
     }
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_RCDATA);
     if (!found) {
         png->error = PngErrorNoResource;
         return false;

@@ -309,7 +309,8 @@ TEST(HeaderPanel, TitleLeavesTheExplanationsTopRowsAlone)
     // The title (y 3 to 20) overlaps the explanation's first rows (from y 19), where the accent of
     // a capital sits. This title has no descenders, so only the explanation inks those rows.
     Panel panel(kKindText);
-    SetWindowTextA(panel.item(kExplanationLabelId), "\xC9\xC9\xC9 \xC9crivez la r\xE9ponse.");
+    SetWindowTextA(panel.item(kExplanationLabelId), "\xC9\xC9\xC9 \xC9"
+                                                    "crivez la r\xE9ponse.");
     const RECT overlap = titleOverExplanation(panel);
     ASSERT_FALSE(IsRectEmpty(&overlap));
     for (int width : {919, 700}) {
