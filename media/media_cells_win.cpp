@@ -123,17 +123,23 @@ bool createCellPlayer(HWND board, HWND host, int j)
     if (cell == nullptr)
         return false;
     cell->hostWindow = host;
+    // Without the hosting function of "atl.dll" COM is left off, so that the player cannot be
+    // created. Some systems start COM on every thread with windows all the same (Wine's input
+    // method support does), and the player would then come up with no cell to show it in: the
+    // missing function counts as the failure it stands for.
+    const AttachControlFunction attach = mediaAttachControl();
     IWMPPlayer* player = nullptr;
     const HRESULT created =
-        CoCreateInstance(kMediaPlayerClass, nullptr, kPlayerClassContext, __uuidof(IWMPPlayer),
-                         reinterpret_cast<void**>(&player));
+        attach == nullptr
+            ? E_FAIL
+            : CoCreateInstance(kMediaPlayerClass, nullptr, kPlayerClassContext,
+                               __uuidof(IWMPPlayer), reinterpret_cast<void**>(&player));
     if (created != S_OK || player == nullptr) {
         MessageBoxA(board, "Erreur WindowsMediaPlater", "ZIBEL", MB_OK);
         return false;
     }
     cell->player = player;
-    if (AttachControlFunction attach = mediaAttachControl())
-        attach(reinterpret_cast<IUnknown*>(player), cell->hostWindow, nullptr);
+    attach(reinterpret_cast<IUnknown*>(player), cell->hostWindow, nullptr);
     IWMPControls* controls = nullptr;
     player->get_controls(&controls);
     cell->controls = controls;

@@ -1,0 +1,321 @@
+// The real player with audio and video quizzes built by the tool: without "atl.dll" the board ends
+// after its first cell's host static; bad clips and a folder that takes no new files never crash or
+// hang it, and it leaves no clip file behind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "authoring/commands.h"
+#include "authoring/pe_resources.h"
+#include "board/board_ids.h"
+#include "content/package_format.h"
+#include "media/clip_file.h"
+#include "tests/authoring/quiz_build/quiz_fixture.h"
+#include "tests/support/player_process_win.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+constexpr DWORD kWaitMs = 20000;
+
+// The player's windows of class "#32770" that stand on their own: its message boxes.
+std::vector<HWND> messageBoxesOf(DWORD pid)
+{
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> boxes;
+    } search = {pid, {}};
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            DWORD owner = 0;
+            char name[16] = {};
+            GetWindowThreadProcessId(window, &owner);
+            GetClassNameA(window, name, sizeof name);
+            if (owner == s->pid && IsWindowVisible(window) && lstrcmpA(name, "#32770") == 0)
+                s->boxes.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.boxes;
+}
+
+// The board: the main window's dialog child that holds the first cell's picture static.
+HWND boardOf(HWND mainWindow)
+{
+    for (HWND child = FindWindowExA(mainWindow, nullptr, "#32770", nullptr); child != nullptr;
+         child = FindWindowExA(mainWindow, child, "#32770", nullptr))
+        if (GetDlgItem(child, kPictureStaticBase + 1) != nullptr)
+            return child;
+    return nullptr;
+}
+
+class PlayerMedia : public ScratchFolderTest {
+protected:
+    std::string fullPath(const std::string& name) const
+    {
+        return std::filesystem::absolute(folder_ / name).string();
+    }
+
+    // Builds the quiz source into folder/exe with the real player.
+    bool build(const std::string& source, const std::string& exe)
+    {
+        const quiz_fixture::CommandRun run =
+            quiz_fixture::runCommand(runBuildCommand,
+                                     {source, "-o", fullPath(exe), "--player", playerExePath()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.status == 0;
+    }
+
+    // Gives question j of the quiz a clip resource of these bytes, which the tool would refuse.
+    void setClip(const std::string& exe, int j, const std::vector<unsigned char>& clip)
+    {
+        std::vector<unsigned char> bytes = fileBytes(fullPath(exe));
+        std::vector<ResourceEntry> entries;
+        std::string why;
+        ASSERT_TRUE(readResources(bytes.data(), bytes.size(), entries, why)) << why;
+        putResource(entries, ResourceName::fromText(kMediaResourceType),
+                    ResourceName::fromNumber(static_cast<unsigned short>(kQuestionMediaBase + j)),
+                    clip);
+        std::vector<unsigned char> out;
+        ASSERT_TRUE(writeResources(bytes, entries, out, why)) << why;
+        saveText(fullPath(exe), std::string(out.begin(), out.end()));
+    }
+
+    // The clip files in a folder (zibel*), sorted.
+    static std::vector<std::string> clipFiles(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("zibel", 0) == 0)
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// A quiz running in the player, with the board's buttons clicked as messages.
+class RunningQuiz {
+public:
+    bool start(const std::string& exe, const std::string& folder)
+    {
+        if (!player_.start(exe, folder))
+            return false;
+        window_ = player_.waitForMainWindow(kWaitMs);
+        board_ = window_ != nullptr ? boardOf(window_) : nullptr;
+        return board_ != nullptr;
+    }
+
+    HWND window() const { return window_; }
+    HWND board() const { return board_; }
+    PlayerProcess& process() { return player_; }
+
+    // Clicks button id of the board and waits until the player has handled the click, answering
+    // every message box shown meanwhile with its default button. The boxes' texts are returned;
+    // false in handled when the player did not finish within kWaitMs (a hang).
+    std::vector<std::string> click(int id, bool* handled)
+    {
+        std::atomic<bool> done{false};
+        std::thread sender([&] {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(board_, WM_COMMAND, id, 0, SMTO_NORMAL, kWaitMs, &result);
+            done = true;
+        });
+        std::vector<std::string> texts;
+        std::vector<HWND> seen;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!done && std::chrono::steady_clock::now() < end) {
+            for (HWND box : messageBoxesOf(player_.processId())) {
+                if (std::find(seen.begin(), seen.end(), box) != seen.end())
+                    continue;
+                seen.push_back(box);
+                const CaughtMessageBox caught = readMessageBox(box);
+                texts.push_back(caught.caption + ": " + caught.text);
+                pressMessageBoxButton(box, caught.closedWith);
+            }
+            Sleep(50);
+        }
+        sender.join();
+        *handled = done && !player_.hasExited();
+        // Still answering: the click has been handled and the player is not stuck.
+        DWORD_PTR result = 0;
+        *handled = *handled &&
+                   SendMessageTimeoutA(board_, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &result) != 0;
+        return texts;
+    }
+
+    // Closes the main window, answering a box that asks whether to close anyway with Yes, and
+    // returns the exit code (STILL_ACTIVE when it did not end).
+    DWORD close()
+    {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        for (DWORD waited = 0; waited < kWaitMs && !player_.hasExited(); waited += 50) {
+            for (HWND box : messageBoxesOf(player_.processId())) {
+                const CaughtMessageBox caught = readMessageBox(box);
+                closeBoxes_.push_back(caught.text);
+                pressMessageBoxButton(box, caught.buttons == MB_YESNO ? IDYES : caught.closedWith);
+            }
+            Sleep(50);
+        }
+        return player_.waitForExit(kWaitMs);
+    }
+
+    const std::vector<std::string>& closeBoxes() const { return closeBoxes_; }
+
+private:
+    PlayerProcess player_;
+    HWND window_ = nullptr;
+    HWND board_ = nullptr;
+    std::vector<std::string> closeBoxes_;
+};
+
+// Wine loads no "atl.dll" into the executable of that name while this lives: its per-program
+// DLL override (HKCU\Software\Wine\AppDefaults\NAME\DllOverrides, "atl" empty: disabled).
+// An override in the environment would not do: Wine reads that one from the Unix environment,
+// which a Windows process cannot change for its children.
+class AtlDisabledFor {
+public:
+    explicit AtlDisabledFor(const std::string& exeName)
+        : key_("Software\\Wine\\AppDefaults\\" + exeName)
+    {
+        HKEY overrides = nullptr;
+        const std::string path = key_ + "\\DllOverrides";
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &overrides, nullptr) == ERROR_SUCCESS) {
+            RegSetValueExA(overrides, "atl", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+            RegCloseKey(overrides);
+        }
+    }
+    ~AtlDisabledFor() { RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str()); }
+
+private:
+    std::string key_;
+};
+
+std::string windowClass(HWND window)
+{
+    char name[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+}  // namespace
+
+// Without "atl.dll" the media runtime starts no COM, so the first cell's player cannot be
+// created: the board says so and ends right after that cell's host static.
+TEST_F(PlayerMedia, WithoutAtlTheBoardEndsAfterTheFirstHostStatic)
+{
+    ASSERT_TRUE(build(windowsPath(ZIBEL_EXAMPLES "/formes/quiz.toml"), "formes-sans-atl.exe"));
+    AtlDisabledFor noAtl("formes-sans-atl.exe");
+    RunningQuiz quiz;
+    ASSERT_TRUE(quiz.start(fullPath("formes-sans-atl.exe"), folder_.string()));
+    const std::vector<CaughtMessageBox>& boxes = quiz.process().messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ZIBEL");
+    EXPECT_EQ(boxes[0].text, "Erreur WindowsMediaPlater");
+    EXPECT_EQ(boxes[0].buttons, static_cast<UINT>(MB_OK));
+
+    HWND host = GetDlgItem(quiz.board(), kPictureStaticBase + 1);
+    EXPECT_EQ(windowClass(host), "Static");
+    RECT area;
+    GetWindowRect(host, &area);
+    EXPECT_EQ(area.right - area.left, 260);
+    EXPECT_EQ(area.bottom - area.top, 200);
+    // Nothing of the first cell after its host static, and no further cell.
+    for (int id : {kNumberLabelId + 1, kAnswerFieldBase + 1, kStatusLabelBase + 1,
+                   kPlayButtonBase + 1, kStopButtonBase + 1, kPictureStaticBase + 2})
+        EXPECT_EQ(GetDlgItem(quiz.board(), id), nullptr) << id;
+
+    EXPECT_EQ(quiz.close(), 0u);
+    EXPECT_TRUE(quiz.closeBoxes().empty()) << quiz.closeBoxes()[0];
+    EXPECT_TRUE(clipFiles(folder_.string()).empty());
+}
+
+// A clip of random bytes, a question without a clip and an empty clip, between good ones: each
+// play press is handled at once and shows nothing; only the current clip's file exists, and none
+// is left once the window has closed.
+TEST_F(PlayerMedia, BadClipsNeitherCrashNorHangNorLeaveFiles)
+{
+    std::vector<unsigned char> noise(4000);
+    std::mt19937 random(11);
+    for (unsigned char& byte : noise)
+        byte = static_cast<unsigned char>(random());
+    saveText(fullPath("noise.bin"), std::string(noise.begin(), noise.end()));
+    std::filesystem::copy_file(ZIBEL_EXAMPLES "/dictee/sons/maison.wav", fullPath("maison.wav"));
+    saveText(fullPath("quiz.toml"), "title = \"Extraits abimes\"\n"
+                                    "kind = \"audio\"\n"
+                                    "rewards = [\"A\", \"B\", \"C\", \"D\"]\n"
+                                    "[[question]]\nanswer = \"maison\"\nclip = \"maison.wav\"\n"
+                                    "[[question]]\nanswer = \"bruit\"\nclip = \"noise.bin\"\n"
+                                    "[[question]]\nanswer = \"aucun\"\n"
+                                    "[[question]]\nanswer = \"vide\"\nclip = \"maison.wav\"\n");
+    ASSERT_TRUE(build(fullPath("quiz.toml"), "abimes.exe"));
+    setClip("abimes.exe", 4, {});
+    const std::string noiseFile =
+        std::string("zibel402.") + clipExtension(noise.data(), noise.size());
+
+    RunningQuiz quiz;
+    ASSERT_TRUE(quiz.start(fullPath("abimes.exe"), folder_.string()));
+    struct Press {
+        int button;
+        std::vector<std::string> files;  // the clip files afterwards
+    };
+    const Press presses[] = {
+        {kPlayButtonBase + 1, {"zibel401.WAV"}},
+        {kPlayButtonBase + 2, {noiseFile}},       // a format no decoder reads
+        {kPlayButtonBase + 3, {}},                // no clip resource
+        {kPlayButtonBase + 4, {"zibel404.MP3"}},  // an empty clip: an empty file
+        {kStopButtonBase + 1, {}},
+        {kPlayButtonBase + 2, {noiseFile}},
+    };
+    for (const Press& press : presses) {
+        bool handled = false;
+        const std::vector<std::string> boxes = quiz.click(press.button, &handled);
+        ASSERT_TRUE(handled) << "button " << press.button;
+        EXPECT_TRUE(boxes.empty()) << "button " << press.button << ": " << boxes[0];
+        EXPECT_EQ(clipFiles(folder_.string()), press.files) << "button " << press.button;
+    }
+    EXPECT_EQ(fileBytes(fullPath(noiseFile)), noise);
+    EXPECT_EQ(quiz.close(), 0u);
+    EXPECT_TRUE(clipFiles(folder_.string()).empty());
+}
+
+// Run by read_only_folder.sh with ZIBEL_READ_ONLY_FOLDER naming a folder where no file can be
+// created: the play press says that the clip cannot be written there and plays nothing, stop does
+// nothing, and the window still closes (once the user agrees to close without saving).
+TEST_F(PlayerMedia, AFolderThatTakesNoFilesIsReported)
+{
+    const char* readOnly = std::getenv("ZIBEL_READ_ONLY_FOLDER");
+    if (readOnly == nullptr || readOnly[0] == '\0')
+        GTEST_SKIP() << "run by read_only_folder.sh, which makes the folder";
+    const std::string folder = windowsPath(readOnly);
+    ASSERT_TRUE(build(windowsPath(ZIBEL_EXAMPLES "/dictee/quiz.toml"), "dictee.exe"));
+    RunningQuiz quiz;
+    ASSERT_TRUE(quiz.start(fullPath("dictee.exe"), folder));
+
+    bool handled = false;
+    std::vector<std::string> boxes = quiz.click(kPlayButtonBase + 2, &handled);
+    ASSERT_TRUE(handled);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Zibel: Impossible d'\xE9"
+                        "crire le fichier audio dans le dossier courant.");
+    boxes = quiz.click(kStopButtonBase + 2, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(boxes.empty());
+
+    EXPECT_EQ(quiz.close(), 0u);
+    EXPECT_EQ(quiz.closeBoxes().size(), 1u) << "the answers could not be saved";
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
