@@ -108,11 +108,13 @@ void stopEveryPlayer()
             media.cells[k].controls->stop();
 }
 
-// A failure (no such file, no name yet, a player still holding it) is ignored.
+// A failure (no name yet, a player still holding the file) is ignored. A file that is gone has
+// its name forgotten: a file put there later under that name is not the player's to delete.
 void deleteCurrentClip()
 {
-    if (media.currentClipFile[0] != '\0')
-        DeleteFileA(media.currentClipFile);
+    if (media.currentClipFile[0] != '\0' &&
+        (DeleteFileA(media.currentClipFile) || GetLastError() == ERROR_FILE_NOT_FOUND))
+        media.currentClipFile[0] = '\0';
 }
 
 }  // namespace

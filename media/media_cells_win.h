@@ -27,7 +27,7 @@ void releaseCellPlayers();
 // video (for the messages). false when there is no such resource or it cannot be loaded or written.
 bool extractClip(int id, int mediaType);
 
-// The name of the clip file written last; empty before the first play.
+// The name of the clip file written last, until it is deleted; empty before the first play.
 const char* currentClipFile();
 
 // The cell whose clip was started last (0 before the first play), and cell j's player, or null.

@@ -182,3 +182,19 @@ TEST(MediaCells, NeverReplacesAFileItDidNotWrite)
     board.click(kStopButtonBase + 5);
     EXPECT_FALSE(exists("zibel405.WAV"));
 }
+
+// Once its clip file is deleted, the player forgets the name: a file that the user puts there
+// later is not deleted by the next stop, a play of a missing clip or the closing.
+TEST(MediaCells, ForgetsTheClipFileOnceDeleted)
+{
+    MediaBoard board(kKindAudio);
+    board.click(kPlayButtonBase + 1);
+    board.click(kStopButtonBase + 1);
+    EXPECT_STREQ(currentClipFile(), "");
+    const std::vector<unsigned char> mine = {'m', 'i', 'n', 'e'};
+    saveText("zibel401.WAV", std::string(mine.begin(), mine.end()));
+    board.click(kStopButtonBase + 1);
+    board.click(kPlayButtonBase + 4);  // no such clip
+    SendMessageA(board.host.board, WM_CLOSE, 0, 0);
+    EXPECT_EQ(fileBytes("zibel401.WAV"), mine);
+}
