@@ -543,6 +543,7 @@
       buildHeader();
       if (outcome !== 0) showMessage(decode(cString(core.zibel_load_message())));
       buildBoard(data.media || {});
+      document.documentElement.dataset.readyMs = performance.now().toFixed(1);
       document.documentElement.dataset.ready = 'true';
       const firstField = fields.find((f) => f && !f.hidden);
       if (firstField) firstField.focus();
