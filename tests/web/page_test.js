@@ -290,6 +290,46 @@ test('at a phone width the cells stand in one column, without sideways scrolling
   }
 });
 
+// Every text on the page against the colour behind it, by the WCAG formula.
+function lowContrast() {
+  const parse = (c) => c.match(/[\d.]+/g).map(Number);
+  const luminance = ([r, g, b]) => [r, g, b].map((v) => {
+    v /= 255;
+    return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+  }).reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+  const background = (e) => {
+    for (; e; e = e.parentElement) {
+      const c = parse(getComputedStyle(e).backgroundColor);
+      if (c.length < 4 || c[3] > 0) return c.slice(0, 3);
+    }
+    return [255, 255, 255];
+  };
+  const low = [];
+  for (const e of document.querySelectorAll('body *')) {
+    const own = [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim()) ||
+      (e.tagName === 'INPUT' && e.value);
+    if (!own || !e.getClientRects().length || getComputedStyle(e).visibility === 'hidden' ||
+        e.closest('.sr-only')) continue;
+    const a = luminance(parse(getComputedStyle(e).color)), b = luminance(background(e));
+    const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    if (ratio < 4.5) low.push(e.tagName + '.' + e.className + ' "' + (e.value || e.textContent).slice(0, 20) + '" ' + ratio.toFixed(2));
+  }
+  return low;
+}
+
+test('every text stands at least 4.5:1 against its background', async () => {
+  for (const quiz of ['capitales', 'drapeaux', 'nature', 'notes']) {
+    const url = 'file://' + html(path.join(examples, quiz + '/quiz.toml'), quiz + '-contrast.html');
+    const { page } = await openPage(browser, url);
+    // Every verdict colour once.
+    const typed = { capitales: ['Vienne', 'Bruxelle', 'Copenhaguz', 'xyz', 'Pestbuda'], drapeaux: ['France', 'Italy'],
+      nature: ['goutte d\'eau', 'bleu'], notes: ['la', 'xy'] }[quiz];
+    for (let n = 0; n < typed.length; ++n) await typeInto(page, n + 1, typed[n]);
+    assert.deepEqual(await page.evaluate(lowContrast), [], quiz);
+    await page.close();
+  }
+});
+
 test('a damaged executable or source gets the clear errors of zibel build, and no page', () => {
   const bad = path.join(work, 'bad.exe');
   fs.writeFileSync(bad, 'MZ not a quiz');
