@@ -111,9 +111,9 @@ void checkAnswers(const QuizSource& quiz, Diagnostics& d)
         const std::string& bytes = a.text.bytes;
         if (bytes.empty()) {
             warn(quiz, a, d,
-                 std::string("empty: no typed text is ever judged ") + word(Verdict::Right) +
-                     " (an empty field shows " + word(Verdict::Unanswered) + ", anything else " +
-                     word(Verdict::Wrong) + ")");
+                 std::string("empty: no typed text is ever judged ") + word(kVerdictRight) +
+                     " (an empty field shows " + word(kVerdictUnanswered) + ", anything else " +
+                     word(kVerdictWrong) + ")");
             continue;
         }
         if (bytes.front() == ' ' || bytes.back() == ' ')
@@ -144,7 +144,7 @@ void checkAnswers(const QuizSource& quiz, Diagnostics& d)
         if (bytes.size() <= 3)
             warn(quiz, a, d,
                  quoted(bytes) + " has 3 bytes or fewer: the player gives it no hints, only " +
-                     word(Verdict::Right) + " or " + word(Verdict::Wrong));
+                     word(kVerdictRight) + " or " + word(kVerdictWrong));
         for (const Unfolded& u : kUnfolded) {
             if (bytes.find(static_cast<char>(u.letter)) == std::string::npos)
                 continue;

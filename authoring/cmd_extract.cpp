@@ -41,7 +41,7 @@ std::string numbered(const char* prefix, int j, const std::string& extension)
 std::string pictureName(const char* prefix, int j, const std::vector<unsigned char>& bytes)
 {
     const PictureFormat format = pictureFormat(bytes);
-    return numbered(prefix, j, format == PictureFormat::Unknown ? "bin" : pictureExtension(format));
+    return numbered(prefix, j, format == kPictureFormatUnknown ? "bin" : pictureExtension(format));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ const char kUsage[] =
 std::string describePicture(const std::vector<unsigned char>& bytes)
 {
     const PictureFormat f = pictureFormat(bytes);
-    std::string name = f == PictureFormat::Unknown ? "unknown format" : pictureExtension(f);
+    std::string name = f == kPictureFormatUnknown ? "unknown format" : pictureExtension(f);
     for (char& c : name)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');

@@ -17,16 +17,16 @@ const char* usage()
     static const std::string text = [] {
         auto word = [](Verdict v) { return cp1252ToUtf8(verdictText(v)); };
         std::string hints;
-        for (Verdict v : {Verdict::OneOff, Verdict::TwoOff, Verdict::Anagram, Verdict::NotFar,
-                          Verdict::TooShort, Verdict::TooLong, Verdict::CloseIdea})
+        for (Verdict v : {kVerdictOneOff, kVerdictTwoOff, kVerdictAnagram, kVerdictNotFar,
+                          kVerdictTooShort, kVerdictTooLong, kVerdictCloseIdea})
             hints += (hints.empty() ? "" : ", ") + word(v);
         return "usage: zibel judge ACCEPTED TYPED\n"
                "       zibel judge --batch\n"
                "\n"
                "Prints the word the player's status label shows when TYPED is entered for the "
                "accepted\nanswer ACCEPTED: " +
-               word(Verdict::Right) + ", " + word(Verdict::Wrong) + ", " +
-               word(Verdict::Unanswered) + ", or one of the hints\n(" + hints +
+               word(kVerdictRight) + ", " + word(kVerdictWrong) + ", " + word(kVerdictUnanswered) +
+               ", or one of the hints\n(" + hints +
                ").\nTexts are UTF-8 and must fit code page 1252; each holds at most " +
                std::to_string(kMaxTextLength) +
                " bytes there.\nThe typed text is trimmed of spaces as the player does; the "

@@ -273,18 +273,18 @@ PictureCheck checkPicture(const std::vector<unsigned char>& bytes)
     }
     bool decode = true;
     switch (pictureFormat(bytes)) {
-    case PictureFormat::Png: check.problem = pngProblem(bytes, check); break;
-    case PictureFormat::Bmp:
+    case kPictureFormatPng: check.problem = pngProblem(bytes, check); break;
+    case kPictureFormatBmp:
         check.problem = bmpProblem(bytes, check, decode);
         if (check.problem.empty() && decode)
             check.problem = stbProblem(bytes, "BMP", check);
         break;
-    case PictureFormat::Gif:
+    case kPictureFormatGif:
         check.problem = gifProblem(bytes);
         if (check.problem.empty())
             check.problem = stbProblem(bytes, "GIF", check);
         break;
-    case PictureFormat::Jpeg:
+    case kPictureFormatJpeg:
         check.problem = jpegProblem(bytes);
         if (check.problem.empty())
             check.problem = stbProblem(bytes, "JPEG", check);

@@ -30,7 +30,7 @@ void putPicture(std::vector<ResourceEntry>& entries, int id, const std::vector<u
 {
     if (file.empty())
         return;
-    if (pictureFormat(file) == PictureFormat::Png) {
+    if (pictureFormat(file) == kPictureFormatPng) {
         putResource(entries, kRawType, number(id), file);
     } else {
         std::vector<unsigned char> stored = file;

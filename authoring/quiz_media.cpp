@@ -14,24 +14,24 @@ const unsigned char kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A
 PictureFormat pictureFormat(const std::vector<unsigned char>& b)
 {
     if (b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0)
-        return PictureFormat::Png;
+        return kPictureFormatPng;
     if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
-        return PictureFormat::Jpeg;
+        return kPictureFormatJpeg;
     if (b.size() >= 6 &&
         (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0))
-        return PictureFormat::Gif;
+        return kPictureFormatGif;
     if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M')
-        return PictureFormat::Bmp;
-    return PictureFormat::Unknown;
+        return kPictureFormatBmp;
+    return kPictureFormatUnknown;
 }
 
 const char* pictureExtension(PictureFormat format)
 {
     switch (format) {
-    case PictureFormat::Bmp: return "bmp";
-    case PictureFormat::Jpeg: return "jpg";
-    case PictureFormat::Gif: return "gif";
-    case PictureFormat::Png: return "png";
+    case kPictureFormatBmp: return "bmp";
+    case kPictureFormatJpeg: return "jpg";
+    case kPictureFormatGif: return "gif";
+    case kPictureFormatPng: return "png";
     default: return "";
     }
 }

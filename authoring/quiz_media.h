@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
-enum class PictureFormat { Unknown, Bmp, Jpeg, Gif, Png };
+enum PictureFormat {
+    kPictureFormatUnknown,
+    kPictureFormatBmp,
+    kPictureFormatJpeg,
+    kPictureFormatGif,
+    kPictureFormatPng
+};
 
 // Recognises a picture by its first bytes.
 PictureFormat pictureFormat(const std::vector<unsigned char>& bytes);

@@ -48,7 +48,7 @@ const char* clipFormat(const std::vector<unsigned char>& clip)
 // A picture as the executable stores it; true in *exchanged when its nibbles were exchanged.
 std::vector<unsigned char> storedPicture(std::vector<unsigned char> picture, bool* exchanged)
 {
-    *exchanged = pictureFormat(picture) != PictureFormat::Png;
+    *exchanged = pictureFormat(picture) != kPictureFormatPng;
     if (*exchanged)
         exchangeNibbles(picture);
     return picture;

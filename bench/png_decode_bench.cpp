@@ -83,10 +83,10 @@ void readFromMemory(png_structp p, png_bytep out, png_size_t n)
     r->at += n;
 }
 
-enum class LibpngLayout {
-    Dib,  // B, G, R (A), 16-bit cut to 8, indices and low depths packed: our DIB rows
-    Raw,  // the file's own sample layout as libspng gives it (16-bit samples little-endian)
-    Stb,  // 8-bit samples in file order, palette expanded to RGB, grey widened to 8 bits
+enum LibpngLayout {
+    kLibpngLayoutDib,  // B, G, R (A), 16-bit cut to 8, indices and low depths packed: our DIB rows
+    kLibpngLayoutRaw,  // the file's own sample layout as libspng gives it (16-bit samples little-endian)
+    kLibpngLayoutStb,  // 8-bit samples in file order, palette expanded to RGB, grey widened to 8 bits
 };
 
 // libpng into rows of `stride` bytes (0: as libpng packs them).
@@ -107,14 +107,14 @@ bool decodeLibpng(const Bytes& png, LibpngLayout layout, Bytes& image, size_t st
 #endif
     png_read_info(p, info);
     if (png_get_bit_depth(p, info) == 16) {
-        if (layout == LibpngLayout::Raw)
+        if (layout == kLibpngLayoutRaw)
             png_set_swap(p);  // libspng gives 16-bit samples in the machine's byte order
         else
             png_set_strip_16(p);
     }
-    if (layout == LibpngLayout::Dib)
+    if (layout == kLibpngLayoutDib)
         png_set_bgr(p);
-    if (layout == LibpngLayout::Stb) {
+    if (layout == kLibpngLayoutStb) {
         png_set_palette_to_rgb(p);
         png_set_expand_gray_1_2_4_to_8(p);
     }
@@ -209,14 +209,13 @@ bool checkPicture(const BenchPicture& pic)
         return false;
     }
     releasePngLoader(&loader);
-    if (!decodeOurs(pic.png, ours) ||
-        !decodeLibpng(pic.png, LibpngLayout::Dib, want, format.stride))
+    if (!decodeOurs(pic.png, ours) || !decodeLibpng(pic.png, kLibpngLayoutDib, want, format.stride))
         return false;
     // libpng leaves the row padding as it was: zero, as the DIB's.
     bool ok = sameBytes("zibel", pic.name, ours, want);
-    ok = decodeLibpng(pic.png, LibpngLayout::Raw, want) && decodeSpng(pic.png, got) &&
+    ok = decodeLibpng(pic.png, kLibpngLayoutRaw, want) && decodeSpng(pic.png, got) &&
          sameBytes("libspng", pic.name, got, want) && ok;
-    ok = decodeLibpng(pic.png, LibpngLayout::Stb, want) && decodeStb(pic.png, got) &&
+    ok = decodeLibpng(pic.png, kLibpngLayoutStb, want) && decodeStb(pic.png, got) &&
          sameBytes("stb_image", pic.name, got, want) && ok;
     return ok;
 }
@@ -407,7 +406,7 @@ int main(int argc, char** argv)
         decodeOurs(pic.png, ours);
         std::vector<Contender> contenders = {
             {"zibel", [&] { return decodeOurs(pic.png, ours); }},
-            {"libpng", [&] { return decodeLibpng(pic.png, LibpngLayout::Dib, a); }},
+            {"libpng", [&] { return decodeLibpng(pic.png, kLibpngLayoutDib, a); }},
             {"libspng", [&] { return decodeSpng(pic.png, b); }},
             {"stb_image", [&] { return decodeStbTimed(pic.png); }},
             {"memcpy",
@@ -442,7 +441,7 @@ int main(int argc, char** argv)
             },
             [&] {
                 Bytes image;
-                return decodeLibpng(pic.png, LibpngLayout::Dib, image);
+                return decodeLibpng(pic.png, kLibpngLayoutDib, image);
             },
             [&] {
                 Bytes image;

@@ -137,7 +137,7 @@ void fillUnsolvedFields(HWND field)
     for (int i = 1; i <= fields; ++i) {
         char status[kTextSize] = "";
         GetDlgItemTextA(board, statusLabelId(i), status, kTextSize);
-        if (verdictOfText(status) == Verdict::Right)
+        if (verdictOfText(status) == kVerdictRight)
             continue;
         HWND other = GetDlgItem(board, answerFieldId(i));
         if (other == nullptr)

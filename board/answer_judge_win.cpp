@@ -75,7 +75,7 @@ bool everyStatusRight(QuizState* state, HWND board)
     for (int n = 1; n <= labels; ++n) {
         char text[kTextSize];
         GetDlgItemTextA(board, statusLabelId(n), text, kStatusReadSize);
-        if (verdictOfText(text) != Verdict::Right)
+        if (verdictOfText(text) != kVerdictRight)
             return false;
     }
     return true;
@@ -106,7 +106,7 @@ void judgeAnswer(QuizState* state, HWND board, int fieldId)
         return;
     SetDlgItemTextA(board, statusId, verdictText(verdict));
 
-    const bool right = verdict == Verdict::Right;
+    const bool right = verdict == kVerdictRight;
     const HintEffects effects =
         hintEffectsOfChange(state->hintMode, right,
                             right && questionComplete(state, board, node, question));

@@ -34,11 +34,11 @@ INT_PTR colourStatic(QuizState* state, BoardWindowState* board, HDC dc, HWND con
         GetWindowTextA(control, text, kTextSize);
         const StatusFill kind = statusFillFor(text);
         switch (kind) {
-        case StatusFill::None: return 0;
-        case StatusFill::Anagram: fill = state->anagramBrush; break;
-        case StatusFill::Solved: fill = board->solvedBrush; break;
-        case StatusFill::Wrong: fill = state->wrongBrush; break;
-        case StatusFill::Hint: fill = state->hintBrush; break;
+        case kStatusFillNone: return 0;
+        case kStatusFillAnagram: fill = state->anagramBrush; break;
+        case kStatusFillSolved: fill = board->solvedBrush; break;
+        case kStatusFillWrong: fill = state->wrongBrush; break;
+        case kStatusFillHint: fill = state->hintBrush; break;
         }
         background = statusFillColour(kind);
     } else if (id == kQuestionTextId) {

@@ -13,7 +13,7 @@ constexpr unsigned kWheelNotchTowards = 65416;  // -120 as an unsigned 16-bit nu
 int requestedPosition(ScrollAxis axis, int request, const ScrollBarState& bar)
 {
     const int p = bar.position;
-    const bool vertical = axis == ScrollAxis::Vertical;
+    const bool vertical = axis == kScrollAxisVertical;
     const int line = vertical ? kVerticalLine : kHorizontalLine;
     switch (request) {
     case kScrollLineUp: return p - line;

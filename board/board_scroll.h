@@ -21,7 +21,7 @@ enum ScrollRequest {
     kScrollWheelUp = 501,    // and away from the user: 50 pixels up
 };
 
-enum class ScrollAxis { Horizontal, Vertical };
+enum ScrollAxis { kScrollAxisHorizontal, kScrollAxisVertical };
 
 // What a bar holds: its range, page, position and the position of a thumb being dragged.
 struct ScrollBarState {

@@ -71,7 +71,7 @@ void handleScrollRequest(HWND board, int bar, int request)
     const int oldY = GetScrollPos(board, SB_VERT);
     const ScrollBarState state = {info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos,
                                   info.nTrackPos};
-    const ScrollAxis axis = bar == SB_VERT ? ScrollAxis::Vertical : ScrollAxis::Horizontal;
+    const ScrollAxis axis = bar == SB_VERT ? kScrollAxisVertical : kScrollAxisHorizontal;
     SetScrollPos(board, bar, scrollRequestTarget(axis, request, state), TRUE);
     scrollContent(board, oldX, oldY);
 }

@@ -22,7 +22,7 @@ void updateScore(QuizState* state, HWND board)
         for (int s = 1; s <= slots; ++s) {
             char text[kTextSize];
             GetDlgItemTextA(board, statusLabelId(answerIndex(q, s, slots)), text, kStatusReadSize);
-            if (verdictOfText(text) == Verdict::Right)
+            if (verdictOfText(text) == kVerdictRight)
                 ++right;
         }
         if (right == slots)

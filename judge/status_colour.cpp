@@ -7,30 +7,30 @@ StatusFill statusFillFor(const char* labelText)
 {
     const std::optional<Verdict> verdict = verdictOfText(labelText);
     if (!verdict)
-        return StatusFill::Hint;  // the board writes only verdicts; anything else reads as a hint
+        return kStatusFillHint;  // the board writes only verdicts; anything else reads as a hint
     switch (*verdict) {
-    case Verdict::Anagram: return StatusFill::Anagram;
-    case Verdict::Right: return StatusFill::Solved;
-    case Verdict::Wrong: return StatusFill::Wrong;
-    case Verdict::Unanswered: return StatusFill::None;
-    case Verdict::OneOff:
-    case Verdict::TwoOff:
-    case Verdict::TooShort:
-    case Verdict::TooLong:
-    case Verdict::NotFar:
-    case Verdict::CloseIdea: break;
+    case kVerdictAnagram: return kStatusFillAnagram;
+    case kVerdictRight: return kStatusFillSolved;
+    case kVerdictWrong: return kStatusFillWrong;
+    case kVerdictUnanswered: return kStatusFillNone;
+    case kVerdictOneOff:
+    case kVerdictTwoOff:
+    case kVerdictTooShort:
+    case kVerdictTooLong:
+    case kVerdictNotFar:
+    case kVerdictCloseIdea: break;
     }
-    return StatusFill::Hint;
+    return kStatusFillHint;
 }
 
 unsigned long statusFillColour(StatusFill fill)
 {
     switch (fill) {
-    case StatusFill::Anagram: return rgbValue(kAnagramColour);
-    case StatusFill::Solved: return rgbValue(kSolvedColour);
-    case StatusFill::Wrong: return rgbValue(kWrongColour);
-    case StatusFill::Hint: return rgbValue(kHintColour);
-    case StatusFill::None: break;
+    case kStatusFillAnagram: return rgbValue(kAnagramColour);
+    case kStatusFillSolved: return rgbValue(kSolvedColour);
+    case kStatusFillWrong: return rgbValue(kWrongColour);
+    case kStatusFillHint: return rgbValue(kHintColour);
+    case kStatusFillNone: break;
     }
     return 0;
 }

@@ -20,16 +20,16 @@ void normalise(const char* accepted, const char* typed, JudgeWorkspace& w)
 const char* verdictText(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::Unanswered: return "?";
-    case Verdict::Right: return "BRAVO";
-    case Verdict::Wrong: return "FAUX";
-    case Verdict::Anagram: return "Anagramme";
-    case Verdict::OneOff: return "Quasiment";
-    case Verdict::TwoOff: return "Presque";
-    case Verdict::TooShort: return "Trop court";
-    case Verdict::TooLong: return "Trop long";
-    case Verdict::NotFar: return "Pas loin";
-    case Verdict::CloseIdea:
+    case kVerdictUnanswered: return "?";
+    case kVerdictRight: return "BRAVO";
+    case kVerdictWrong: return "FAUX";
+    case kVerdictAnagram: return "Anagramme";
+    case kVerdictOneOff: return "Quasiment";
+    case kVerdictTwoOff: return "Presque";
+    case kVerdictTooShort: return "Trop court";
+    case kVerdictTooLong: return "Trop long";
+    case kVerdictNotFar: return "Pas loin";
+    case kVerdictCloseIdea:
         return "y a de l'id\xE9"
                "e";
     }
@@ -38,7 +38,7 @@ const char* verdictText(Verdict verdict)
 
 std::optional<Verdict> verdictOfText(const char* text)
 {
-    for (int v = static_cast<int>(Verdict::Unanswered); v <= static_cast<int>(Verdict::CloseIdea);
+    for (int v = static_cast<int>(kVerdictUnanswered); v <= static_cast<int>(kVerdictCloseIdea);
          ++v) {
         const Verdict verdict = static_cast<Verdict>(v);
         if (std::strcmp(text, verdictText(verdict)) == 0)
@@ -56,46 +56,46 @@ Verdict judgeVerdict(const char* accepted, const char* typed, JudgeWorkspace& w)
     // Answers of up to three bytes get no hints.
     if (la <= 3) {
         if (lt == 0)
-            return Verdict::Unanswered;
-        return std::strcmp(w.accepted, w.typed) == 0 ? Verdict::Right : Verdict::Wrong;
+            return kVerdictUnanswered;
+        return std::strcmp(w.accepted, w.typed) == 0 ? kVerdictRight : kVerdictWrong;
     }
 
     if (lt == 0)
-        return Verdict::Unanswered;
+        return kVerdictUnanswered;
     const int d = editDistance(w.accepted, w.typed, w.table);
     if (d == 0)
-        return Verdict::Right;
+        return kVerdictRight;
     // Before the distance words, so that two exchanged letters read as an anagram.
     if (sameLetters(w.accepted, w.typed, w.table))
-        return Verdict::Anagram;
+        return kVerdictAnagram;
     if (d == 1)
-        return Verdict::OneOff;
+        return kVerdictOneOff;
     if (d == 2)
-        return Verdict::TwoOff;
+        return kVerdictTwoOff;
 
     const int c = containmentTest(w.accepted, w.typed);
     if (c == -2) {
         // The typed text is a part of the accepted answer. The share is taken in single precision;
         // both bounds are strict.
         if (la <= 9)
-            return Verdict::Wrong;
+            return kVerdictWrong;
         const float share = static_cast<float>(100 * lt) / static_cast<float>(la);
         if (share > 80.0f)
-            return Verdict::TooShort;
+            return kVerdictTooShort;
         if (share > 75.0f)
-            return Verdict::NotFar;
-        return Verdict::Wrong;
+            return kVerdictNotFar;
+        return kVerdictWrong;
     }
     if (c == 2) {
         // The accepted answer lies inside a longer typed text; here the extra length equals d.
         const int extra = lt - la;
         if (extra > 20)
-            return Verdict::Wrong;
-        return extra <= 10 ? Verdict::TooLong : Verdict::NotFar;
+            return kVerdictWrong;
+        return extra <= 10 ? kVerdictTooLong : kVerdictNotFar;
     }
     const int longer = la > lt ? la : lt;
     const float likeness = static_cast<float>(100 * (longer - d)) / static_cast<float>(longer);
-    return likeness > 80.0f ? Verdict::CloseIdea : Verdict::Wrong;
+    return likeness > 80.0f ? kVerdictCloseIdea : kVerdictWrong;
 }
 
 Verdict judgeVerdict(const char* accepted, const char* typed)

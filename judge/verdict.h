@@ -6,17 +6,17 @@
 
 #include "judge/text_compare.h"
 
-enum class Verdict {
-    Unanswered,  // "?"
-    Right,       // "BRAVO"
-    Wrong,       // "FAUX"
-    Anagram,     // "Anagramme"
-    OneOff,      // "Quasiment": edit distance 1
-    TwoOff,      // "Presque": edit distance 2
-    TooShort,    // "Trop court"
-    TooLong,     // "Trop long"
-    NotFar,      // "Pas loin"
-    CloseIdea,   // "y a de l'idée"; keep it last, verdictOfText walks up to it
+enum Verdict {
+    kVerdictUnanswered,  // "?"
+    kVerdictRight,       // "BRAVO"
+    kVerdictWrong,       // "FAUX"
+    kVerdictAnagram,     // "Anagramme"
+    kVerdictOneOff,      // "Quasiment": edit distance 1
+    kVerdictTwoOff,      // "Presque": edit distance 2
+    kVerdictTooShort,    // "Trop court"
+    kVerdictTooLong,     // "Trop long"
+    kVerdictNotFar,      // "Pas loin"
+    kVerdictCloseIdea,   // "y a de l'idée"; keep it last, verdictOfText walks up to it
 };
 
 // The text the status label shows for a verdict (code page 1252).

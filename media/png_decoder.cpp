@@ -98,7 +98,7 @@ uint64_t idatRunBytes(const PngLoader* png, const Chunk& first)
 
 bool loadPngBytes(PngLoader* png, const uint8_t* data, size_t size)
 {
-    if (png->state != PngState::Empty)
+    if (png->state != kPngStateEmpty)
         return fail(png, PngErrorNotEmpty);
     *png = PngLoader{};
     if (!data || size < 16 || std::memcmp(data, kSignature, 8) != 0)
@@ -145,14 +145,14 @@ bool loadPngBytes(PngLoader* png, const uint8_t* data, size_t size)
     if (!allowedDepth(found.colorType, found.bitDepth) || h[10] != 0 || h[11] != 0 || h[12] > 1)
         return fail(png, PngErrorUnsupported);
 
-    found.state = PngState::Loaded;
+    found.state = kPngStateLoaded;
     *png = found;
     return true;
 }
 
 bool inflatePngScanlines(PngLoader* png)
 {
-    if (png->state != PngState::Loaded)
+    if (png->state != kPngStateLoaded)
         return fail(png, PngErrorOutOfOrder);
     Chunk first;
     if (!png->idat || !readChunk(png->data, png->dataSize, png->idat, &first))
@@ -195,7 +195,7 @@ bool inflatePngScanlines(PngLoader* png)
     }
     png->scanlines = buffer;
     png->scanlineSize = size_t(total);
-    png->state = PngState::Decoded;
+    png->state = kPngStateDecoded;
     return true;
 }
 

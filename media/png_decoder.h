@@ -10,7 +10,7 @@
 //   Empty --loadPngBytes--> Loaded --inflatePngScanlines--> Decoded
 //   Decoded --fillDibRows (any number of times)--> Decoded --releasePngLoader--> Empty
 // A failing operation sets `error` and leaves the state as it was.
-enum class PngState : uint8_t { Empty, Loaded, Decoded };
+enum PngState : uint8_t { kPngStateEmpty, kPngStateLoaded, kPngStateDecoded };
 
 // Largest scanline buffer accepted, in bytes (1 GiB). The DIB section filled from it takes as
 // much again or more, so a picture above it is refused with PngErrorNoMemory before anything is
@@ -38,7 +38,7 @@ struct PngLoader {
     size_t ihdr = 0;
     size_t plte = 0;
     size_t idat = 0;  // the first IDAT chunk (its length field)
-    PngState state = PngState::Empty;
+    PngState state = kPngStateEmpty;
 };
 
 // Validates a PNG file held in data[0, size) and records its header: requires Empty.

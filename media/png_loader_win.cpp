@@ -4,7 +4,7 @@
 
 bool loadPngResource(PngLoader* png, HMODULE module, int id)
 {
-    if (png->state != PngState::Empty) {
+    if (png->state != kPngStateEmpty) {
         png->error = PngErrorNotEmpty;
         return false;
     }

@@ -290,7 +290,7 @@ bool fail(PngLoader* png, unsigned error)
 
 bool pngDibFormat(PngLoader* png, PngDibFormat* format)
 {
-    if (png->state != PngState::Decoded)
+    if (png->state != kPngStateDecoded)
         return fail(png, PngErrorOutOfOrder);
     PngDibFormat f;
     f.width = int32_t(png->width);

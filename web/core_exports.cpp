@@ -172,7 +172,7 @@ ZIBEL_EXPORT const char* zibel_verdict_text(int verdict)
 ZIBEL_EXPORT int zibel_verdict_fill(int verdict)
 {
     const StatusFill fill = statusFillFor(verdictText(static_cast<Verdict>(verdict)));
-    if (fill == StatusFill::None)
+    if (fill == kStatusFillNone)
         return -1;
     const unsigned long bgr = statusFillColour(fill);
     return static_cast<int>((bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF));

@@ -145,10 +145,10 @@ TEST_F(FixedLabels, RowNumbersAndVerdictsHoldTheirTexts)
     for (int j = 1; j <= kMaxQuestions; ++j)
         EXPECT_TRUE(holdsOnOneLine(numbers[j - 1], std::to_string(j) + "."));
 
-    const Verdict verdicts[] = {Verdict::Unanswered, Verdict::Right,   Verdict::Wrong,
-                                Verdict::Anagram,    Verdict::OneOff,  Verdict::TwoOff,
-                                Verdict::TooShort,   Verdict::TooLong, Verdict::NotFar,
-                                Verdict::CloseIdea};
+    const Verdict verdicts[] = {kVerdictUnanswered, kVerdictRight,   kVerdictWrong,
+                                kVerdictAnagram,    kVerdictOneOff,  kVerdictTwoOff,
+                                kVerdictTooShort,   kVerdictTooLong, kVerdictNotFar,
+                                kVerdictCloseIdea};
     for (Verdict verdict : verdicts)
         EXPECT_TRUE(holdsOnOneLine(GetDlgItem(boardHandle, statusLabelId(kMaxQuestions)),
                                    verdictText(verdict)));

@@ -166,7 +166,7 @@ TEST(TypicalSlips, WhatThePlayerSaysToEach)
 // is cut off.
 TEST(TextFit, WarnsWithWidthAndRoomForTextsThePlayerCutsOff)
 {
-    enum Field { Code, Title, Author, Question };
+    enum Field { kCode, kTitle, kAuthor, kQuestion };
     struct {
         Field field;
         int kind;
@@ -175,12 +175,12 @@ TEST(TextFit, WarnsWithWidthAndRoomForTextsThePlayerCutsOff)
         const char* name;
         const char* where;
     } rows[] = {
-        {Code, 1, &kGuiFontAdvance, kCodeFieldTextWidth, "rewards", "the reward code field"},
-        {Title, 1, &kTitleFontAdvance, kTitleLabelWidth, "title", "the title label"},
-        {Author, 0, &kGuiFontAdvance, kAuthorLabelWidth, "author", "the author label"},
-        {Question, 0, &kBoardFontAdvance, kQuestionTextWidth, "question 1, text",
+        {kCode, 1, &kGuiFontAdvance, kCodeFieldTextWidth, "rewards", "the reward code field"},
+        {kTitle, 1, &kTitleFontAdvance, kTitleLabelWidth, "title", "the title label"},
+        {kAuthor, 0, &kGuiFontAdvance, kAuthorLabelWidth, "author", "the author label"},
+        {kQuestion, 0, &kBoardFontAdvance, kQuestionTextWidth, "question 1, text",
          "its row's label"},
-        {Question, 1, &kBoardFontAdvance, kQuestionTextWidth, "",
+        {kQuestion, 1, &kBoardFontAdvance, kQuestionTextWidth, "",
          ""},  // grids show no question text
     };
     for (const auto& row : rows) {
@@ -194,10 +194,10 @@ TEST(TextFit, WarnsWithWidthAndRoomForTextsThePlayerCutsOff)
             quiz.kind = row.kind;
             const SourceText placed{text, 7};
             switch (row.field) {
-            case Code: quiz.rewards = {placed}; break;
-            case Title: quiz.title = placed; break;
-            case Author: quiz.author = placed; break;
-            case Question:
+            case kCode: quiz.rewards = {placed}; break;
+            case kTitle: quiz.title = placed; break;
+            case kAuthor: quiz.author = placed; break;
+            case kQuestion:
                 quiz.questions.resize(1);
                 quiz.questions[0].text = placed;
                 break;

@@ -20,35 +20,35 @@ TEST(ScrollRules, RequestTargets)
         int start;
         int want;
     } rows[] = {
-        {ScrollAxis::Vertical, kScrollLineDown, 0, 310},
-        {ScrollAxis::Vertical, kScrollLineUp, 400, 90},
-        {ScrollAxis::Vertical, kScrollLineUp, 200, 0},  // clamped to the range
-        {ScrollAxis::Vertical, kScrollPageDown, 100, 699},
-        {ScrollAxis::Vertical, kScrollPageUp, 700, 101},
-        {ScrollAxis::Vertical, kScrollPageDown, 600, 998},
-        {ScrollAxis::Vertical, kScrollThumbPosition, 123, 123},
-        {ScrollAxis::Vertical, kScrollTop, 500, 0},
-        {ScrollAxis::Vertical, kScrollBottom, 0, 998},
-        {ScrollAxis::Vertical, kScrollWheelDown, 100, 150},
-        {ScrollAxis::Vertical, kScrollWheelUp, 100, 50},
-        {ScrollAxis::Vertical, kScrollWheelUp, 20, 0},
-        {ScrollAxis::Vertical, 8, 100, 100},  // SB_ENDSCROLL and anything unknown
-        {ScrollAxis::Horizontal, kScrollLineDown, 100, 101},
-        {ScrollAxis::Horizontal, kScrollLineUp, 100, 99},
-        {ScrollAxis::Horizontal, kScrollLineUp, 0, 0},
-        {ScrollAxis::Horizontal, kScrollPageDown, 100, 699},
-        {ScrollAxis::Horizontal, kScrollPageUp, 100, 0},
-        {ScrollAxis::Horizontal, kScrollTop, 100, 100},  // only the vertical bar knows these
-        {ScrollAxis::Horizontal, kScrollBottom, 100, 100},
-        {ScrollAxis::Horizontal, kScrollWheelDown, 100, 100},
-        {ScrollAxis::Horizontal, kScrollWheelUp, 100, 100},
+        {kScrollAxisVertical, kScrollLineDown, 0, 310},
+        {kScrollAxisVertical, kScrollLineUp, 400, 90},
+        {kScrollAxisVertical, kScrollLineUp, 200, 0},  // clamped to the range
+        {kScrollAxisVertical, kScrollPageDown, 100, 699},
+        {kScrollAxisVertical, kScrollPageUp, 700, 101},
+        {kScrollAxisVertical, kScrollPageDown, 600, 998},
+        {kScrollAxisVertical, kScrollThumbPosition, 123, 123},
+        {kScrollAxisVertical, kScrollTop, 500, 0},
+        {kScrollAxisVertical, kScrollBottom, 0, 998},
+        {kScrollAxisVertical, kScrollWheelDown, 100, 150},
+        {kScrollAxisVertical, kScrollWheelUp, 100, 50},
+        {kScrollAxisVertical, kScrollWheelUp, 20, 0},
+        {kScrollAxisVertical, 8, 100, 100},  // SB_ENDSCROLL and anything unknown
+        {kScrollAxisHorizontal, kScrollLineDown, 100, 101},
+        {kScrollAxisHorizontal, kScrollLineUp, 100, 99},
+        {kScrollAxisHorizontal, kScrollLineUp, 0, 0},
+        {kScrollAxisHorizontal, kScrollPageDown, 100, 699},
+        {kScrollAxisHorizontal, kScrollPageUp, 100, 0},
+        {kScrollAxisHorizontal, kScrollTop, 100, 100},  // only the vertical bar knows these
+        {kScrollAxisHorizontal, kScrollBottom, 100, 100},
+        {kScrollAxisHorizontal, kScrollWheelDown, 100, 100},
+        {kScrollAxisHorizontal, kScrollWheelUp, 100, 100},
     };
     for (const Row& row : rows)
         EXPECT_EQ(scrollRequestTarget(row.axis, row.request, bar(row.start)), row.want)
-            << (row.axis == ScrollAxis::Vertical ? "vertical" : "horizontal") << " request "
+            << (row.axis == kScrollAxisVertical ? "vertical" : "horizontal") << " request "
             << row.request << " from " << row.start;
 
-    for (ScrollAxis axis : {ScrollAxis::Vertical, ScrollAxis::Horizontal}) {
+    for (ScrollAxis axis : {kScrollAxisVertical, kScrollAxisHorizontal}) {
         EXPECT_EQ(scrollRequestTarget(axis, kScrollThumbTrack, bar(100, 640)), 640);
         EXPECT_EQ(scrollRequestTarget(axis, kScrollThumbTrack, bar(100, 2000)), 998);
     }

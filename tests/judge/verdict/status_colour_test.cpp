@@ -10,16 +10,16 @@ TEST(StatusFill, EveryVerdictWord)
         StatusFill fill;
         unsigned long colour;
     } rows[] = {
-        {"Anagramme", StatusFill::Anagram, 0x0064FFul},
-        {"BRAVO", StatusFill::Solved, 0x00FF00ul},
-        {"FAUX", StatusFill::Wrong, 0x0000FFul},
-        {"?", StatusFill::None, 0},
-        {"Quasiment", StatusFill::Hint, 0x26CBFFul},
+        {"Anagramme", kStatusFillAnagram, 0x0064FFul},
+        {"BRAVO", kStatusFillSolved, 0x00FF00ul},
+        {"FAUX", kStatusFillWrong, 0x0000FFul},
+        {"?", kStatusFillNone, 0},
+        {"Quasiment", kStatusFillHint, 0x26CBFFul},
         {"y a de l'id\xE9"
          "e",
-         StatusFill::Hint, 0x26CBFFul},
-        {"bravo", StatusFill::Hint, 0x26CBFFul},  // compared exactly
-        {"", StatusFill::Hint, 0x26CBFFul},
+         kStatusFillHint, 0x26CBFFul},
+        {"bravo", kStatusFillHint, 0x26CBFFul},  // compared exactly
+        {"", kStatusFillHint, 0x26CBFFul},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(statusFillFor(row.text), row.fill) << row.text;

@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     // A matching slot is right, unless both texts are empty, which shows "?".
     const bool matches = answerMatches(accepted.c_str(), typed.c_str());
-    if (verdict == Verdict::Right ? !matches : matches && verdict != Verdict::Unanswered)
+    if (verdict == kVerdictRight ? !matches : matches && verdict != kVerdictUnanswered)
         std::abort();
 
     const std::string own = accepted.substr(0, kMaxTextLength);
     const bool typeable = !own.empty() && own.front() != ' ' && own.back() != ' ';
-    if (typeable && judgeVerdict(own.c_str(), own.c_str()) != Verdict::Right)
+    if (typeable && judgeVerdict(own.c_str(), own.c_str()) != kVerdictRight)
         std::abort();
     return 0;
 }

@@ -86,7 +86,7 @@ TEST(AnswerMatches, TrimsAndFoldsTheTypedTextOnly)
 // A status label's text reads back as the verdict that wrote it, and only an exact text does.
 TEST(VerdictOfText, ReadsBackEveryVerdictAndNothingElse)
 {
-    for (int v = static_cast<int>(Verdict::Unanswered); v <= static_cast<int>(Verdict::CloseIdea);
+    for (int v = static_cast<int>(kVerdictUnanswered); v <= static_cast<int>(kVerdictCloseIdea);
          ++v) {
         const Verdict verdict = static_cast<Verdict>(v);
         EXPECT_EQ(verdictOfText(verdictText(verdict)), verdict) << verdictText(verdict);

@@ -141,7 +141,7 @@ TEST(PngLoaderWin, ResourceErrorsAndOrder)
         PngLoader png;
         EXPECT_FALSE(loadPngResource(&png, self(), c.id));
         EXPECT_EQ(png.error, c.error) << c.id;
-        EXPECT_EQ(png.state, PngState::Empty);
+        EXPECT_EQ(png.state, kPngStateEmpty);
     }
     PngLoader png;
     ASSERT_TRUE(loadPngResource(&png, self(), 406));
@@ -180,7 +180,7 @@ TEST(PngLoaderWin, BitmapIsATopDownDibSectionFilledByTheCore)
     // A second bitmap from the same loader is the same picture.
     HBITMAP again = createPngBitmap(&png);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(png.state, PngState::Decoded);
+    EXPECT_EQ(png.state, kPngStateDecoded);
     DeleteObject(again);
     DeleteObject(bitmap);
     releasePngLoader(&png);

@@ -160,18 +160,18 @@ TEST(PngEdges, OperationsOutOfOrder)
     EXPECT_EQ(png.error, PngErrorOutOfOrder);
     EXPECT_FALSE(loadPngBytes(&png, file.data(), file.size()));
     EXPECT_EQ(png.error, PngErrorNotEmpty);
-    EXPECT_EQ(png.state, PngState::Loaded);
+    EXPECT_EQ(png.state, kPngStateLoaded);
     ASSERT_TRUE(inflatePngScanlines(&png));
     EXPECT_FALSE(inflatePngScanlines(&png));
     EXPECT_EQ(png.error, PngErrorOutOfOrder);
-    EXPECT_EQ(png.state, PngState::Decoded);
+    EXPECT_EQ(png.state, kPngStateDecoded);
     // Filling twice gives the same rows.
     uint8_t again[64];
     ASSERT_TRUE(fillDibRows(&png, bits, 36));
     ASSERT_TRUE(fillDibRows(&png, again, 36));
     EXPECT_EQ(std::memcmp(bits, again, 36), 0);
     releasePngLoader(&png);
-    EXPECT_EQ(png.state, PngState::Empty);
+    EXPECT_EQ(png.state, kPngStateEmpty);
     EXPECT_EQ(png.scanlines, nullptr);
     EXPECT_TRUE(loadPngBytes(&png, file.data(), file.size()));
     releasePngLoader(&png);
