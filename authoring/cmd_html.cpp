@@ -83,8 +83,8 @@ void warnUnplayableClips(const WebQuiz& page, const QuizSource* source, const st
         d.warning(source != nullptr ? source->file : file, line,
                   fieldPrefix(static_cast<int>(i) + 1, "clip") + name + " is " +
                       clipExtension(clip.data(), clip.size()) +
-                      ", which browsers do not play; the page keeps it, but its play button "
-                      "will stay silent (WAV or MP3 play everywhere)");
+                      ", which browsers do not play: the page keeps it, but its play button "
+                      "plays nothing there (WAV and MP3 play in every browser)");
     }
 }
 

@@ -379,6 +379,7 @@
 
   // Each row is as high as the tallest of its three question pictures, fitted into 260 x 260.
   function layOutPictures() {
+    if (quiz.kind !== KIND_PICTURE) return Promise.resolve();
     const sizes = [];
     const pending = [];
     for (let j = 1; j <= quiz.count; ++j) {

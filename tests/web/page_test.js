@@ -275,6 +275,53 @@ test('audio cells play one clip at a time, and any stop button stops it', async 
   await page.close();
 });
 
+test('the dictation plays its WAV and MP3 clips and judges accents as the player does', async () => {
+  const url = 'file://' + html(path.join(examples, 'dictee/quiz.toml'), 'dictee.html');
+  const { page, errors, foreign } = await openPage(browser, url);
+  for (const cell of [1, 2]) {  // maison.wav, chateau.mp3
+    await page.click(`.cell:nth-child(${cell}) .play`);
+    await page.waitForFunction((c) => {
+      const a = document.querySelectorAll('audio')[c - 1];
+      return !a.paused && a.currentTime > 0;
+    }, { timeout: 5000 }, cell);
+  }
+  const rows = [[1, 'maison', 'BRAVO'], [2, 'chateau', 'Quasiment'], [2, 'château', 'BRAVO'],
+    [3, 'ÉCOLE', 'BRAVO'], [9, 'noel', 'Quasiment'], [9, 'Noël', 'BRAVO'], [5, 'fôret', 'Presque']];
+  for (const [n, typed, verdict] of rows) {
+    await typeInto(page, n, typed);
+    assert.equal((await status(page, n))[0], verdict, typed);
+  }
+  assert.equal(await text(page, '#counter'), ' 4 / 9');
+  assert.equal(await value(page, '#code'), 'DI-207');
+  // Hint mode 2: a solved question shows its hint.
+  assert.equal(await page.$eval('.cell:nth-child(1) .hint', (e) => getComputedStyle(e).visibility), 'visible');
+  assert.deepEqual(errors, []);
+  assert.deepEqual(foreign, []);
+  await page.close();
+});
+
+test('zibel html names every clip that browsers do not play; the video cells are there', async () => {
+  const out = path.join(work, 'formes.html');
+  const r = spawnSync(zibel, ['html', path.join(examples, 'formes/quiz.toml'), '-o', out], { encoding: 'utf8' });
+  assert.equal(r.status, 0);
+  const warned = r.stderr.split('\n').filter((l) => / warning: question \d, clip: .* which browsers do not play/.test(l));
+  assert.deepEqual(warned.map((l) => l.match(/clip: (\S+) is (\w+)/).slice(1).join(' ')),
+    ['videos/cercle.avi AVI', 'videos/carre.mpg MPG', 'videos/triangle.wmv WMV', 'videos/losange.avi AVI',
+      'videos/etoile.mpg MPG', 'videos/croix.wmv WMV']);
+  const { page, errors, foreign } = await openPage(browser, 'file://' + out);
+  // Each clip's 260 x 200 area shows whole.
+  assert.equal(await page.$$eval('video', (l) => l.filter((v) => {
+    const r = v.getBoundingClientRect(), box = v.parentElement.getBoundingClientRect();
+    return r.width === 260 && r.height === 200 && box.top <= r.top && box.bottom >= r.bottom;
+  }).length), 6);
+  await typeInto(page, 2, 'carre');
+  assert.equal((await status(page, 2))[0], 'Quasiment');
+  await page.screenshot({ path: path.join(work, 'formes-desktop.png'), fullPage: true });
+  assert.deepEqual(errors, []);
+  assert.deepEqual(foreign, []);
+  await page.close();
+});
+
 test('at a phone width the cells stand in one column, without sideways scrolling', async () => {
   for (const [name, quiz] of [['capitales', 'capitales'], ['nature', 'nature']]) {
     const url = 'file://' + html(path.join(examples, quiz + '/quiz.toml'), name + '-phone.html');
