@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/board_ids.h"
+#include "content/package_format.h"
 #include "media/media_cells_win.h"
 #include "media/media_runtime_win.h"
 #include "tests/board/support/board_host_win.h"
@@ -61,16 +62,16 @@ bool plays(int j)
     return false;
 }
 
-// A board of kCells audio or video cells, built by the real grid: each cell's host static holds
-// its player.
+// A board of audio or video cells (kCells unless told), built by the real grid: each cell's host
+// static holds its player.
 struct MediaBoard {
     ScratchDirectory scratch;
     BoardHost host;
-    explicit MediaBoard(int kind)
+    explicit MediaBoard(int kind, int cells = kCells)
     {
         host.state.kind = kind;
-        host.state.questionCount = kCells;
-        addQuestions(&host.state, kCells);
+        host.state.questionCount = cells;
+        addQuestions(&host.state, cells);
         prepareMediaRuntime();
         host.open(900, 600);
     }
@@ -197,4 +198,17 @@ TEST(MediaCells, ForgetsTheClipFileOnceDeleted)
     board.click(kPlayButtonBase + 4);  // no such clip
     SendMessageA(board.host.board, WM_CLOSE, 0, 0);
     EXPECT_EQ(fileBytes("zibel401.WAV"), mine);
+}
+
+// Wine's player plays every clip of the examples (test_clips.rc carries them as clips 11 to 16,
+// 21 to 29 and 31 to 36): WAV and MP3, and the videos in AVI, MPG and WMV with their sound.
+TEST(MediaCells, EveryExampleClipPlays)
+{
+    MediaBoard board(kKindVideo, 36);
+    for (int first : {11, 21, 31})
+        for (int j = first; resourceBytes(kQuestionMediaBase + j).size() > 0; ++j) {
+            board.click(kPlayButtonBase + j);
+            EXPECT_TRUE(plays(j)) << currentClipFile();
+        }
+    board.click(kStopButtonBase + 1);
 }
