@@ -412,6 +412,8 @@
     } catch (e) { /* storage refused (private mode, full): the answers stay on screen */ }
   }
 
+  window.addEventListener('pagehide', keepAnswers);
+
   function keptAnswers() {
     try {
       const kept = JSON.parse(localStorage.getItem(storageKey) || 'null');

@@ -17,10 +17,10 @@ async function launch() {
   });
 }
 
-// Opens url in a new page of the given width; returns the page and the list of requests that are
+// Opens url in a new page of the given width, in the browser or one of its contexts; returns the page and the list of requests that are
 // neither the page itself nor one of its blob: addresses.
-async function openPage(browser, url, width = 1000, height = 700) {
-  const page = await browser.newPage();
+async function openPage(owner, url, width = 1000, height = 700) {
+  const page = await owner.newPage();
   await page.setViewport({ width, height });
   const foreign = [];
   const errors = [];

@@ -48,6 +48,17 @@ async function typeInto(page, n, typed, key = 'Enter') {
   await page.keyboard.press(key);
 }
 
+test('the page holds no accepted answer in clear text, not even in its stored blocks', () => {
+  const file = html(path.join(examples, 'capitales/quiz.toml'), 'clear.html');
+  const page = fs.readFileSync(file, 'latin1');
+  const data = JSON.parse(page.match(/<script type="application\/json" id="zibel-quiz">([^<]*)<\/script>/)[1]);
+  const stored = Buffer.from(data.package, 'base64').toString('latin1') + Buffer.from(data.codes, 'base64').toString('latin1');
+  for (const answer of ['Vienne', 'Bruxelles', 'Copenhague', 'Budapest', 'Dublin', 'Lisbonne', 'Stockholm', 'Prague', 'VN-417']) {
+    assert.equal(page.toLowerCase().includes(answer.toLowerCase()), false, answer);
+    assert.equal(stored.toLowerCase().includes(answer.slice(0, 4).toLowerCase()), false, answer);
+  }
+});
+
 test('a text quiz plays from the keyboard: verdicts, colours, counter and reward codes', async () => {
   const url = 'file://' + html(path.join(examples, 'capitales/quiz.toml'), 'capitales.html');
   const { page, foreign, errors } = await openPage(browser, url);
@@ -96,10 +107,13 @@ test('a text quiz plays from the keyboard: verdicts, colours, counter and reward
   assert.deepEqual(await page.evaluate(() => window.zibelJudgePairs([['?', 'ā'], ['?', '€'], ['Œuvre', 'œuvre']])),
     ['BRAVO', 'FAUX', 'Quasiment']);
 
-  // A reload gives back the answers and their verdicts.
+  // A reload gives back the answers and their verdicts, also a text typed but not yet judged.
+  await page.click('#answer-7');
+  await page.keyboard.type('Osl');
   await page.reload();
   await page.waitForSelector('html[data-ready="true"]');
   assert.equal(await value(page, '#answer-4'), 'ATHÈNES');
+  assert.equal(await value(page, '#answer-7'), 'Osl');
   assert.deepEqual(await status(page, 4), ['BRAVO', 'rgb(0, 255, 0)']);
   assert.deepEqual(await status(page, 5), ['Anagramme', 'rgb(255, 100, 0)']);
   assert.equal(await text(page, '#counter'), ' 2 / 10');
@@ -112,15 +126,13 @@ test('a text quiz plays from the keyboard: verdicts, colours, counter and reward
 
 test('Sauver writes the progress file, and only a whole file of this quiz loads', async () => {
   const url = 'file://' + html(path.join(examples, 'capitales/quiz.toml'), 'progress.html');
-  const { page, foreign } = await openPage(browser, url);
-  // The first test's answers are kept under this quiz's identity too.
-  await page.evaluate(() => localStorage.clear());
-  await page.reload();
-  await page.waitForSelector('html[data-ready="true"]');
+  // A storage of its own: the first test's answers are kept under this quiz's identity too.
+  const context = await browser.createBrowserContext();
+  const { page, foreign } = await openPage(context, url);
   const downloads = path.join(work, 'downloads');
   fs.mkdirSync(downloads, { recursive: true });
   const cdp = await page.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
   await typeInto(page, 1, 'Vienne');
   await typeInto(page, 4, 'Athènes');
   await page.click('#save');
@@ -151,7 +163,7 @@ test('Sauver writes the progress file, and only a whole file of this quiz loads'
   assert.deepEqual(await status(page, 10), ['Presque', 'rgb(255, 203, 38)']);
   assert.equal(await text(page, '#counter'), ' 3 / 10');
   assert.deepEqual(foreign, []);
-  await page.close();
+  await context.close();
 });
 
 test('quiz texts show as text, never as markup', async () => {

@@ -8,12 +8,9 @@ const { launch, openPage } = require('./browser.js');
 
 (async () => {
   const [step, file, other] = process.argv.slice(2);
-  const browser = await launch();
+  const browser = await launch();  // a new profile: nothing kept from an earlier run
   try {
     const { page, foreign, errors } = await openPage(browser, 'file://' + file);
-    await page.evaluate(() => localStorage.clear());
-    await page.reload();
-    await page.waitForSelector('html[data-ready="true"]');
     if (step === 'save') {
       const cdp = await page.target().createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: other });
