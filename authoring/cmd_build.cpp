@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "authoring/command_line.h"
+#include "authoring/code_signing.h"
 #include "authoring/commands.h"
 #include "authoring/diagnostics.h"
 #include "authoring/file_io.h"
@@ -20,6 +21,7 @@ namespace {
 
 const char kUsage[] =
     "usage: zibel build QUIZ.toml [-o OUT.exe] [--player zibel-player.exe] [--plain]\n"
+    "                   [--sign CERT.pfx [--password-file FILE]]\n"
     "\n"
     "Checks the quiz source QUIZ.toml and its media files and writes a quiz executable: a copy of\n"
     "the player with the quiz in its resources. Nothing is written when anything is wrong.\n"
@@ -30,6 +32,10 @@ const char kUsage[] =
     "                         else the one this build made)\n"
     "  --plain                store the quiz compressed only, not enciphered\n"
     "                         (the source's 'enciphered = false' does the same)\n"
+    "  --sign CERT.pfx        sign the quiz with Authenticode (through osslsigncode), so that\n"
+    "                         Windows names the certificate's owner as its publisher\n"
+    "  --password-file FILE   the certificate's password, on the file's first line; without it\n"
+    "                         the password is taken from ZIBEL_SIGN_PASSWORD, if set\n"
     "\n"
     "The source format is described in docs/quiz-format.md.\n";
 
@@ -80,14 +86,19 @@ int runBuildCommand(int argc, char** argv)
     useUtf8Console();
     CommandLine args("build", kUsage);
     std::string output, playerPath;
+    SigningKey key;
     bool plain = false;
     args.option("-o,--output", &output, "a file name");
     args.option("--player", &playerPath, "a file name");
+    args.option("--sign", &key.certificate, "a certificate file (.pfx)");
+    args.option("--password-file", &key.passwordFile, "a file name");
     args.flag("--plain", &plain);
     if (const int status = args.parse(argc, argv); status >= 0)
         return status;
     if (args.positional().size() != 1)
         return args.misuse("give exactly one quiz source");
+    if (!key.passwordFile.empty() && key.certificate.empty())
+        return args.misuse("--password-file goes with --sign");
     const std::string sourcePath = args.positional()[0];
     if (output.empty())
         output = defaultOutput(sourcePath);
@@ -120,6 +131,11 @@ int runBuildCommand(int argc, char** argv)
                 d.error(playerPath, 0,
                         "not a Zibel player: the executable lacks the player's ZIBELPLAYER "
                         "resource; give the zibel-player.exe that came with this tool");
+            // A signed player's signature would not fit the quiz made of it.
+            else if (std::vector<unsigned char> bare; !dropSignature(player, bare, why))
+                d.error(playerPath, 0, "cannot take the player's signature off: " + why);
+            else
+                player = std::move(bare);
         }
     }
 
@@ -135,6 +151,20 @@ int runBuildCommand(int argc, char** argv)
             d.error(output, 0,
                     "the written quiz does not read back as built (" + why +
                         "); nothing was written");
+    }
+
+    // The signature covers every byte written before it, so it comes last.
+    if (!d.hasErrors() && !key.certificate.empty()) {
+        std::vector<unsigned char> signedExe;
+        std::string why;
+        if (!signExecutable(exe, key, signedExe, why))
+            d.error(key.certificate, 0, why + "; nothing was written");
+        else if (!verifyQuizExecutable(signedExe, quiz, media, why))
+            d.error(output, 0,
+                    "the signed quiz does not read back as built (" + why +
+                        "); nothing was written");
+        else
+            exe = std::move(signedExe);
     }
 
     if (!d.hasErrors() && exe.size() > kLargeQuizBytes)

@@ -1,11 +1,13 @@
 // zibel info: what a quiz executable holds.
 #include <cstdio>
 
+#include "authoring/authenticode.h"
 #include "authoring/command_line.h"
 #include "authoring/commands.h"
 #include "authoring/cp1252.h"
 #include "authoring/file_io.h"
 #include "authoring/judge_text.h"
+#include "authoring/pe_resources.h"
 #include "authoring/quiz_executable.h"
 #include "authoring/quiz_media.h"
 #include "authoring/quiz_source.h"
@@ -16,7 +18,26 @@ const char kUsage[] =
     "usage: zibel info QUIZ.exe\n"
     "\n"
     "Prints what the quiz inside QUIZ.exe holds: its texts, kind, counts, hint mode, how its\n"
-    "blocks are stored, and which pictures and clips exist, with their sizes.\n";
+    "blocks are stored, whether it is signed and by whom, and which pictures and clips exist,\n"
+    "with their sizes. A signature that does not match the file is reported as damaged.\n";
+
+// Whether the quiz is signed, and by whom; a damaged signature is said so, with what is wrong.
+void printSignature(const std::string& exePath)
+{
+    std::vector<unsigned char> exe;
+    PeSignature signature;
+    std::string why;
+    if (!readWholeFile(exePath, exe, why) || !readSignature(exe.data(), exe.size(), signature, why))
+        std::printf("  signature:    cannot be read: %s\n", why.c_str());
+    else if (!signature.present)
+        std::printf("  signature:    none\n");
+    else if (const SignatureReport report = inspectSignature(exe, signature);
+             !report.problem.empty())
+        std::printf("  signature:    damaged: %s%s%s\n", report.problem.c_str(),
+                    report.signer.empty() ? "" : "; it names ", report.signer.c_str());
+    else
+        std::printf("  signature:    signed by %s\n", report.signer.c_str());
+}
 
 std::string describePicture(const std::vector<unsigned char>& bytes)
 {
@@ -77,6 +98,7 @@ int runInfoCommand(int argc, char** argv)
     else
         std::printf("  reward codes: missing or damaged (the player says \"%s\" at start)\n",
                     cp1252ToUtf8(loadOutcomeMessage(kLoadRewardCodesFailed)).c_str());
+    printSignature(exePath);
 
     std::size_t pictures = 0, answers = 0, clips = 0;
     for (const QuestionMedia& m : loaded.media) {

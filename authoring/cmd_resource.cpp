@@ -16,7 +16,7 @@
 namespace {
 
 const char kSetUsage[] =
-    "usage: zibel set-resource EXE TYPE ID FILE [-o OUT] [--language N]\n"
+    "usage: zibel set-resource EXE TYPE ID FILE [-o OUT] [--language N] [--drop-signature]\n"
     "\n"
     "Stores the bytes of FILE as resource TYPE ID of the executable EXE, replacing any resource\n"
     "of that type and ID. EXE is rewritten in place, or left alone and the result written to OUT.\n"
@@ -27,7 +27,9 @@ const char kSetUsage[] =
     "  --language N  store the resource in language N only, leaving its other languages;\n"
     "                without it the resource keeps the language it had (neutral, 0, if new)\n"
     "                and any other languages of it are removed\n"
-    "  -o OUT        write the result to OUT instead of rewriting EXE\n";
+    "  -o OUT        write the result to OUT instead of rewriting EXE\n"
+    "  --drop-signature  take the Authenticode signature off a signed EXE, which a changed\n"
+    "                resource would no longer match; without it a signed EXE is refused\n";
 
 const char kGetUsage[] =
     "usage: zibel get-resource EXE TYPE ID [FILE] [--language N]\n"
@@ -110,6 +112,8 @@ int runSetResourceCommand(int argc, char** argv)
     const char* command = "set-resource";
     CommandLine line(command, kSetUsage);
     Arguments args;
+    bool dropSigned = false;
+    line.flag("--drop-signature", &dropSigned);
     if (const int status = parseArguments(line, argc, argv, true, args); status >= 0)
         return status;
     const std::vector<std::string>& positional = line.positional();
@@ -126,6 +130,25 @@ int runSetResourceCommand(int argc, char** argv)
     std::string error;
     if (!loadResources(command, exePath, exe, entries))
         return 1;
+    // A signature covers every byte: a changed resource would leave it damaged.
+    PeSignature signature;
+    if (readSignature(exe.data(), exe.size(), signature, error) && signature.present) {
+        if (!dropSigned) {
+            std::fprintf(stderr,
+                         "zibel %s: '%s' is signed, and changing a resource would break its "
+                         "signature; give --drop-signature to take the signature off (sign it "
+                         "again afterwards with zibel sign).\n",
+                         command, exePath.c_str());
+            return 1;
+        }
+        std::vector<unsigned char> bare;
+        if (!dropSignature(exe, bare, error)) {
+            std::fprintf(stderr, "zibel %s: cannot take the signature off '%s': %s.\n", command,
+                         exePath.c_str(), error.c_str());
+            return 1;
+        }
+        exe = std::move(bare);
+    }
     if (!readWholeFile(dataPath, data, error)) {
         std::fprintf(stderr, "zibel %s: %s\n", command, error.c_str());
         return 1;

@@ -6,6 +6,7 @@ int runNewCommand(int argc, char** argv);
 int runBuildCommand(int argc, char** argv);
 int runExtractCommand(int argc, char** argv);
 int runInfoCommand(int argc, char** argv);
+int runSignCommand(int argc, char** argv);
 int runSetResourceCommand(int argc, char** argv);
 int runGetResourceCommand(int argc, char** argv);
 int runJudgeCommand(int argc, char** argv);

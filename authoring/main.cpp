@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"build", runBuildCommand, "build QUIZ.toml into a quiz executable"},
     {"extract", runExtractCommand, "write a quiz executable's source and media files back"},
     {"info", runInfoCommand, "summarise a quiz executable"},
+    {"sign", runSignCommand, "sign a quiz executable with Authenticode"},
     {"set-resource", runSetResourceCommand, "write one resource into an executable"},
     {"get-resource", runGetResourceCommand, "read one resource out of an executable"},
     {"judge", runJudgeCommand, "print the verdict the player gives an answer"},

@@ -23,8 +23,8 @@ std::string misuse(const std::string& command, const std::string& reason)
     return name + ": " + reason + "\n\nusage: " + name + " ";
 }
 
-const char* const kCommands[] = {"new",          "build",        "extract", "info", "check",
-                                 "set-resource", "get-resource", "judge",   "html"};
+const char* const kCommands[] = {"new",          "build",        "extract", "info",  "sign",
+                                 "set-resource", "get-resource", "check",   "judge", "html"};
 
 }  // namespace
 
@@ -49,6 +49,7 @@ TEST(CommandLine, HelpDoubleDashAndUsageErrors)
         {{"set-resource", "--", "-q.exe", "10", "1", "-d"}, 1, "", "zibel set-resource: Cannot "},
         {{"get-resource", "--", "-q.exe", "10", "1"}, 1, "", "zibel get-resource: Cannot "},
         {{"new", "--", "-a", "-b"}, 2, "", misuse("new", "give exactly one folder")},
+        {{"sign", "--cert", "c.pfx", "--", "-q.exe"}, 1, "", "zibel sign: Cannot open '-q.exe'"},
         {{"judge", "--", "-x", "-x"}, 0, "BRAVO\n", ""},
         {{"judge", "--", "--help", "-h"}, 0, "FAUX\n", ""},
         {{"judge", "--", "--batch", "x"}, 0, "FAUX\n", ""},
@@ -75,6 +76,25 @@ TEST(CommandLine, HelpDoubleDashAndUsageErrors)
         {{"build", "--frob", "q.toml"}, 2, "", misuse("build", "unknown option --frob")},
         {{"build", "q.toml", "--plain=x"}, 2, "", misuse("build", "--plain takes no value")},
         {{"build", "-q.toml"}, 2, "", misuse("build", "unknown option -q.toml")},
+        {{"build", "q.toml", "--password-file", "p.txt"},
+         2,
+         "",
+         misuse("build", "--password-file goes with --sign")},
+        {{"build", "q.toml", "--sign"},
+         2,
+         "",
+         misuse("build", "--sign needs a certificate file (.pfx)")},
+        {{"sign"}, 2, "", misuse("sign", "give exactly one quiz executable")},
+        {{"sign", "q.exe"}, 2, "", misuse("sign", "give the certificate with --cert CERT.pfx")},
+        {{"sign", "q.exe", "--cert"},
+         2,
+         "",
+         misuse("sign", "--cert needs a certificate file (.pfx)")},
+        // The password is never taken on the command line.
+        {{"sign", "q.exe", "--cert", "c.pfx", "--password", "x"},
+         2,
+         "",
+         misuse("sign", "unknown option --password")},
         {{"extract"}, 2, "", misuse("extract", "give exactly one quiz executable")},
         {{"extract", "q.exe", "-o"}, 2, "", misuse("extract", "-o needs a folder name")},
         {{"extract", "q.exe", "--frob"}, 2, "", misuse("extract", "unknown option --frob")},
