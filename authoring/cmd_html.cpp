@@ -1,6 +1,7 @@
 // zibel html: a quiz as one self-contained web page, judged by the player's own core.
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "authoring/command_line.h"
 #include "authoring/commands.h"

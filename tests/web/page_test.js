@@ -118,6 +118,14 @@ test('a text quiz plays from the keyboard: verdicts, colours, counter and reward
   assert.deepEqual(await status(page, 5), ['Anagramme', 'rgb(255, 100, 0)']);
   assert.equal(await text(page, '#counter'), ' 2 / 10');
 
+  // F1 copies a field's text into every field not yet right.
+  await page.click('#answer-6');
+  await page.keyboard.press('F1');
+  assert.equal(await value(page, '#answer-1'), 'vienne');
+  assert.equal(await value(page, '#answer-5'), 'xyz');
+  assert.equal(await value(page, '#answer-10'), 'xyz');
+  assert.equal((await status(page, 10))[0], 'FAUX');
+
   await page.screenshot({ path: path.join(work, 'capitales-desktop.png'), fullPage: true });
   assert.deepEqual(errors, []);
   assert.deepEqual(foreign, []);
