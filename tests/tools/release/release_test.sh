@@ -22,6 +22,7 @@ unzip -q "$zip" -d "$work" || fail "unzip"
 cd "$work/$name" || fail "no folder $name"
 
 for f in zibel zibel.exe zibel-player.exe LISEZMOI.txt README.md docs/quiz-format.md \
+         docs/guide-auteur.md docs/images/quiz-text.png \
          licences/README.txt examples/capitales/quiz.toml examples/capitales.exe; do
   [ -s "$f" ] || fail "$f missing"
 done
