@@ -300,8 +300,24 @@ inline void copyMatchFast(uint8_t* out, unsigned dist, unsigned length)
 {
     uint8_t* end = out + length;
     const uint8_t* src = out - dist;
+    if (dist >= 24) {
+        // Most matches are short: three words cover up to 24 bytes without a loop branch. All
+        // three are loaded before any is stored, so that no load has to wait for a store of this
+        // copy that covers it only in part (which the processor cannot forward).
+        uint64_t w0, w1, w2;
+        std::memcpy(&w0, src, 8);
+        std::memcpy(&w1, src + 8, 8);
+        std::memcpy(&w2, src + 16, 8);
+        std::memcpy(out, &w0, 8);
+        std::memcpy(out + 8, &w1, 8);
+        std::memcpy(out + 16, &w2, 8);
+        for (out += 24, src += 24; out < end; out += 16, src += 16) {
+            copy8(out, src);
+            copy8(out + 8, src + 8);
+        }
+        return;
+    }
     if (dist >= 8) {
-        // Most matches are short: three words cover up to 24 bytes without a loop branch.
         copy8(out, src);
         copy8(out + 8, src + 8);
         copy8(out + 16, src + 16);
@@ -565,10 +581,25 @@ InflateResult readHuffmanBlock(Inflater& z)
                     break;
                 }
                 unsigned length = extraValue(e, saved);
+                // The distance's main-table entry is looked up before the refill, from the bits
+                // already there, so that the refill is not on the path from one table load to
+                // the next. Only after two long literals can fewer than kDistBits remain; then it
+                // is looked up again.
+                e = dist[lowBits(bitbuf, kDistBits)];
+                bool refetch = bitsleft < kDistBits;
                 bitbuf |= load64(in) << bitsleft;
                 in += (63 - bitsleft) >> 3;
                 bitsleft |= 56;
-                e = decodeSymbol(bitbuf, bitsleft, dist, kDistBits, saved);
+                if (refetch)
+                    e = dist[lowBits(bitbuf, kDistBits)];
+                if (e & kSubtable) {
+                    bitbuf >>= kDistBits;
+                    bitsleft -= kDistBits;
+                    e = dist[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
+                }
+                saved = bitbuf;
+                bitbuf >>= e & 0xFF;
+                bitsleft -= e & 0xFF;
                 unsigned distance = extraValue(e, saved);
                 if ((e & kInvalid) || distance > size_t(out - outStart)) {
                     failed = true;
