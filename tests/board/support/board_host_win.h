@@ -14,6 +14,7 @@
 
 #include "board/board_dialog_win.h"
 #include "board/board_scroll_win.h"
+#include "media/media_runtime_win.h"
 #include "content/quiz_state.h"
 #include "tests/support/scratch_folder.h"
 
@@ -186,6 +187,7 @@ struct BoardHost {
     QuizState state;
     HWND host = nullptr;
     HWND board = nullptr;
+    bool startedMedia = false;  // the media runtime was prepared by open()
 
     BoardHost()
     {
@@ -197,6 +199,8 @@ struct BoardHost {
         if (board != nullptr && IsWindow(board))
             DestroyWindow(board);
         pumpMessages();
+        if (startedMedia)
+            releaseMediaRuntime(nullptr);
         quizState = nullptr;
     }
     BoardHost(const BoardHost&) = delete;
@@ -206,6 +210,12 @@ struct BoardHost {
     void open(int width, int height)
     {
         HINSTANCE module = GetModuleHandleA(nullptr);
+        // Audio and video cells need the media runtime, which startup prepares before the board.
+        if ((state.kind == kKindAudio || state.kind == kKindVideo) &&
+            mediaAttachControl() == nullptr) {
+            prepareMediaRuntime();
+            startedMedia = true;
+        }
         host = sharedHostWindow();
         SetForegroundWindow(host);
         SetActiveWindow(host);
