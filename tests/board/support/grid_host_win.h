@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/header_panel_win.h"
-#include "media/media_runtime_win.h"
 #include "tests/board/support/board_host_win.h"
 
 struct GridQuiz {
@@ -70,7 +69,6 @@ inline bool shows(HWND control)
 
 struct GridHost : BoardHost {
     HWND header = nullptr;
-    bool mediaPrepared = false;
 
     // Questions "reponse k" (and "second k" with two slots), hints "indice k".
     explicit GridHost(const GridQuiz& quiz)
@@ -98,18 +96,11 @@ struct GridHost : BoardHost {
         if (header != nullptr)
             DestroyWindow(header);
         state.headerPanelWindow = nullptr;
-        if (mediaPrepared)
-            releaseMediaRuntime(nullptr);
     }
 
-    // The header panel first, as startup makes it, then the board below it. The audio and video
-    // kinds get their media runtime first, as at startup, so that every cell has its player.
+    // The header panel first, as startup makes it, then the board below it.
     void open(int width = 910, int height = 640)
     {
-        if (state.kind == kKindAudio || state.kind == kKindVideo) {
-            prepareMediaRuntime();
-            mediaPrepared = true;
-        }
         header = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1002),
                                     sharedHostWindow(), headerPanelProc, 0);
         state.headerPanelWindow = header;
