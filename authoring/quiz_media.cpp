@@ -1,9 +1,11 @@
 #include "authoring/quiz_media.h"
 
-#include "media/picture_bytes.h"
-
+#include <cctype>
 #include <cstdint>
 #include <cstring>
+
+#include "media/clip_file.h"
+#include "media/picture_bytes.h"
 
 namespace {
 
@@ -43,15 +45,10 @@ void exchangeNibbles(std::vector<unsigned char>& bytes)
 
 std::string clipExtension(const std::vector<unsigned char>& c)
 {
-    auto at = [&](std::size_t i) { return i < c.size() ? c[i] : -1; };
-    switch (at(0)) {
-    case 0x52: return at(8) == 0x57 ? "wav" : at(8) == 0x41 ? "avi" : "mp3";
-    case 0x00: return at(8) == 0x41 || at(8) == 0x57 ? "avi" : "mpg";
-    case 0x30: return "wmv";
-    case 0x4D: return "mid";
-    case 0xFF: return at(1) == 0x00 ? "mpg" : "mp3";
-    default: return "mp3";
-    }
+    std::string extension = clipExtension(c.data(), c.size());
+    for (char& letter : extension)
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return extension;
 }
 
 std::string clipProblem(const std::vector<unsigned char>& c)
