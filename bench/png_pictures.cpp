@@ -32,11 +32,12 @@ struct Tap {
     uint32_t first;
     std::vector<float> w;
 };
-std::vector<Tap> taps(uint32_t outSize, double lo, double scale)
+// Rounding can put the last end a hair past the input, which must not add a sample beyond it.
+std::vector<Tap> taps(uint32_t outSize, uint32_t inSize, double lo, double scale)
 {
     std::vector<Tap> out(outSize);
     for (uint32_t i = 0; i < outSize; ++i) {
-        double a = lo + i * scale, b = a + scale;
+        double a = lo + i * scale, b = std::min<double>(a + scale, inSize);
         Tap& t = out[i];
         t.first = uint32_t(a);
         for (uint32_t s = t.first; s < b; ++s) {
@@ -56,8 +57,8 @@ Image scaled(const Image& src, uint32_t width, uint32_t height)
         cropW = cropH * aspect;
     else
         cropH = cropW / aspect;
-    std::vector<Tap> tx = taps(width, (src.width - cropW) / 2, cropW / width);
-    std::vector<Tap> ty = taps(height, (src.height - cropH) / 2, cropH / height);
+    std::vector<Tap> tx = taps(width, src.width, (src.width - cropW) / 2, cropW / width);
+    std::vector<Tap> ty = taps(height, src.height, (src.height - cropH) / 2, cropH / height);
     unsigned c = src.channels;
     Image wide{width, src.height, c, std::vector<float>(size_t(width) * src.height * c)};
     for (uint32_t y = 0; y < src.height; ++y)
