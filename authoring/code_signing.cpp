@@ -120,13 +120,19 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
         return false;
 
     // The password reaches osslsigncode by its file's name, or on its standard input.
-    // Without either, the certificate is taken to have no password.
+    // Without either, the certificate is taken to have no password. On Linux the standard input
+    // is named /dev/stdin: Debian 12's osslsigncode (2.5) reads "-" as a file of that name.
     const char* fromEnvironment = std::getenv(kSignPasswordVariable);
+#ifdef _WIN32
+    const char standardInput[] = "-";
+#else
+    const char standardInput[] = "/dev/stdin";
+#endif
     std::string password;
     if (!key.passwordFile.empty())
         password = " -readpass " + quoted(key.passwordFile);
     else if (fromEnvironment)
-        password = " -readpass -";
+        password = std::string(" -readpass ") + standardInput;
     std::string command = quoted(signerProgram()) + " sign -pkcs12 " + quoted(key.certificate) +
                           password + " -h sha256 -in " + quoted(input.string()) + " -out " +
                           quoted(output.string()) + " >" + quoted(log.string()) + " 2>&1";
