@@ -12,6 +12,10 @@ set -u
 source_dir=$1; tests=$2; filter=$3
 export ZIBEL_WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}-typing"
 [ "$(id -u)" -eq 0 ] || { echo "skipped: needs root for a read-only mount"; exit 77; }
+# Root may still have no mount namespaces: a container without the right to make them, or a chroot,
+# whose root is no mount point and so cannot be made private.
+unshare -m --propagation private true 2>/dev/null ||
+  { echo "skipped: no private mount namespace here"; exit 77; }
 WINEPREFIX="$ZIBEL_WINEPREFIX" wineserver -k >/dev/null 2>&1
 WINEPREFIX="$ZIBEL_WINEPREFIX" wineserver -w >/dev/null 2>&1
 
