@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdio>
+
 #include "tests/support/player_process_win.h"
 #include "tests/support/program_run.h"
 
@@ -54,15 +56,26 @@ int runWithStreams(const std::string& program, const std::vector<std::string>& a
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process = {};
-    const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
-                         err != INVALID_HANDLE_VALUE &&
-                         CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    const bool streams =
+        in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE;
+    // Under Wine a program written a moment ago now and then fails to start once (seen one run in
+    // many on a busy machine); a second try shows whether it really cannot start.
+    bool started = false;
+    for (int attempt = 0; streams && !started && attempt < 3; ++attempt) {
+        if (attempt > 0)
+            Sleep(200);
+        started = CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
+                                 CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    }
+    const DWORD why = started ? 0 : GetLastError();
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE)
             CloseHandle(h);
-    if (!started)
+    if (!started) {
+        std::fprintf(stderr, "%s could not be started (%s, error %lu)\n", path.c_str(),
+                     streams ? "CreateProcess" : "its standard streams", why);
         return -1;
+    }
     int result = -1;
     DWORD status = 0;
     if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0 &&
