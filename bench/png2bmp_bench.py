@@ -4,8 +4,9 @@
     taskset -c N python3 bench/png2bmp_bench.py [BUILD_DIR] [--runs N]
 
 BUILD_DIR is the native preset's build tree (default build/native) holding media/png2bmp,
-bench/png2bmp_libpng and bench/png_decode_bench; the pictures are written by the latter into a
-temporary folder (they need Debian's mate-backgrounds). Both programs must write the same BMP
+bench/png2bmp_libpng and bench/png_decode_bench (configured with ZIBEL_BENCH_PEERS for a libpng
+built with the project's flags by bench/build_peers.sh); the pictures are written by the latter
+into a temporary folder (they need Debian's mate-backgrounds). Both programs must write the same BMP
 file, byte for byte, before anything is timed. The two then run in turns, the first of a round
 alternating, after one warm-up round. A run's processor time is the child's user plus system time
 from wait4. The peak memory is the maximum resident set reported by /usr/bin/time -f %M, in runs
@@ -37,6 +38,16 @@ def peak_mb(argv):
     return int(done.stderr.split()[-1]) / 1024
 
 
+def peer_libpng(build):
+    """Which libpng the build's png2bmp_libpng links, from the build's ZIBEL_BENCH_PEERS."""
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+        for line in cache:
+            if line.startswith("ZIBEL_BENCH_PEERS:") and line.split("=", 1)[1].strip():
+                return ("libpng built by bench/build_peers.sh with the project's flags, static, "
+                        f"from {line.split('=', 1)[1].strip()}")
+    return "Debian's shared libpng, as installed"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default="build/native")
@@ -52,7 +63,8 @@ def main():
         if not pictures:
             sys.exit("no photographs: install Debian's mate-backgrounds")
         print(f"Processor time (user + system) of {args.runs} runs each, median (fastest-slowest); "
-              "peak memory is the maximum resident set.\n")
+              "peak memory is the maximum resident set.")
+        print(f"png2bmp_libpng links {peer_libpng(args.build)}.\n")
         print("| picture | png2bmp ms | png2bmp_libpng ms | x libpng | png2bmp MB | "
               "png2bmp_libpng MB |")
         print("|---|---|---|---|---|---|")

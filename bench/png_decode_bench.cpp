@@ -21,8 +21,10 @@
 // fastest and slowest sample. The peak heap of one decode, output buffer included, is counted
 // through malloc interposition (bench/heap_counter.cpp).
 //
-// stb_image is compiled into the benchmark (bench/png_pictures.cpp) with the project's flags;
-// libpng and libspng are Debian's shared libraries, as installed.
+// stb_image is compiled into the benchmark (bench/png_pictures.cpp) with the project's flags.
+// libpng, libspng, zlib and libdeflate are either built from source with the same flags and
+// linked statically (bench/build_peers.sh, ZIBEL_BENCH_PEERS) or Debian's shared libraries, as
+// installed; the program prints which, and the versions it runs with.
 
 #include <libdeflate.h>
 #include <png.h>
@@ -395,6 +397,9 @@ int main(int argc, char** argv)
     for (const BenchPicture& pic : pictures)
         if (!checkPicture(pic))
             return 1;
+    std::printf("Peers: %s. Running libpng %s, libspng %s, zlib %s, libdeflate %s.\n\n",
+                ZIBEL_BENCH_PEERS_NOTE, png_get_libpng_ver(nullptr), spng_version_string(),
+                zlibVersion(), LIBDEFLATE_VERSION_STRING);
     std::printf(
         "All outputs equal libpng's. Median ms per decode of %u rounds (fastest-slowest).\n\n",
         rounds);
