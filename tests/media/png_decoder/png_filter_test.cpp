@@ -175,4 +175,63 @@ TEST(PngFilters, GoldenRowsForEveryLayout)
     }
 }
 
+// Rows long enough for the decoder's 16-pixel blocks, and the lengths around them, against
+// libpng. The filtered bytes are random. The rows' filter types give every ordered pair of
+// Average and Paeth, which are undone two rows at a time for one-byte DIB pixels, and either of
+// them alone between other types and as the last row.
+TEST(PngFilters, RowsOfEveryLengthMatchLibpng)
+{
+    const uint8_t filters[] = {kSub,   kUp,      kNone,    kAverage, kAverage, kAverage,
+                               kPaeth, kPaeth,   kAverage, kPaeth,   kPaeth,   kPaeth,
+                               kSub,   kAverage, kUp,      kPaeth};
+    const struct {
+        const char* layout;
+        uint8_t colorType, depth;
+    } layouts[] = {
+        {"grey 1", 0, 1},       {"grey 8", 0, 8},         {"grey 16", 0, 16},
+        {"grey alpha 8", 4, 8}, {"grey alpha 16", 4, 16}, {"rgb 8", 2, 8},
+        {"rgb 16", 2, 16},      {"rgba 8", 6, 8},         {"rgba 16", 6, 16},
+    };
+    // One pixel; a block less one, one block, a block and one; two blocks and a part; grey 1 at
+    // 129 pixels has one block of bytes and one byte more.
+    const uint32_t widths[] = {1, 15, 16, 17, 40, 129};
+    uint32_t seed = 1;
+    auto random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    for (const auto& l : layouts)
+        for (uint32_t width : widths) {
+            SCOPED_TRACE(std::string(l.layout) + ", " + std::to_string(width) + " pixels");
+            unsigned channels = l.colorType == 2   ? 3
+                                : l.colorType == 4 ? 2
+                                : l.colorType == 6 ? 4
+                                                   : 1;
+            size_t rowBytes = (size_t(width) * l.depth * channels + 7) / 8;
+            Bytes scanlines;
+            for (uint8_t filter : filters) {
+                scanlines.push_back(filter);
+                for (size_t i = 0; i < rowBytes; ++i)
+                    scanlines.push_back(random());
+            }
+            uint32_t height = uint32_t(sizeof filters);
+            Bytes file = buildPng({{"IHDR", ihdrData(width, height, l.depth, l.colorType)},
+                                   {"IDAT", zlibOf(scanlines)},
+                                   {"IEND", {}}});
+            Reference want;
+            ASSERT_TRUE(decodeWithLibpng(file, &want));
+            DibResult have = decodeToDib(file);
+            ASSERT_EQ(have.stage, "") << std::hex << have.error;
+            size_t used = (size_t(width) * have.format.bitsPerPixel + 7) / 8;
+            for (uint32_t y = 0; y < height; ++y) {
+                for (uint32_t x = 0; x < width; ++x)
+                    ASSERT_EQ(dibColour(have, x, y), want.pixels[size_t(y) * width + x])
+                        << "pixel (" << x << "," << y << ")";
+                const uint8_t* row = have.bits.data() + size_t(y) * have.format.stride;
+                for (size_t i = used; i < have.format.stride; ++i)
+                    ASSERT_EQ(row[i], 0) << "padding of row " << y;
+            }
+        }
+}
+
 }  // namespace

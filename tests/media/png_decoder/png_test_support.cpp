@@ -197,7 +197,11 @@ std::vector<uint8_t> buildPng(const std::vector<RawChunk>& chunks)
         file.insert(file.end(), length, length + 4);
         file.insert(file.end(), c.type.begin(), c.type.end());
         file.insert(file.end(), c.data.begin(), c.data.end());
-        file.insert(file.end(), 4, 0);
+        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(c.type.data()), uInt(c.type.size()));
+        crc = crc32(crc, c.data.data(), uInt(c.data.size()));
+        uint8_t check[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8),
+                            uint8_t(crc)};
+        file.insert(file.end(), check, check + 4);
     }
     return file;
 }

@@ -45,7 +45,7 @@ struct PngPicture {
 std::vector<uint8_t> encodePng(const PngPicture& picture);
 
 // A PNG put together by hand: signature, the given IHDR fields, then the chunks as given, each
-// {type, data}, with zero CRCs (the decoder does not check them). zlibOf compresses bytes.
+// {type, data}, with their CRCs, so that libpng reads it too. zlibOf compresses bytes.
 struct RawChunk {
     std::string type;
     std::vector<uint8_t> data;
