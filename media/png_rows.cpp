@@ -152,7 +152,100 @@ bool undoAverageSimd(uint8_t* out, const uint8_t* raw, const uint8_t* prev, size
     }
     return true;
 }
+
+// Layouts of one DIB byte per pixel taken from the first byte of the PNG pixel (grey, palette,
+// the high byte of grey 16, the grey of grey alpha): None, Sub and Up need no chain from pixel to
+// pixel there, or only a byte-wise running sum, and are done 16 pixels at a time. firstBytes
+// gathers those 16 bytes from 16 * S bytes of the row; callers leave the last pixels (fewer than
+// 16) to the scalar loop, so that nothing past the row is read.
+template <class L>
+constexpr bool kSimdFirstByte = L::dst == 1 && L::lane(0) == 0 &&
+                                (L::src == 1 || L::src == 2 || L::src == 4);
+
+template <unsigned S>
+inline __m128i firstBytes(const uint8_t* raw)
+{
+    auto load = [raw](unsigned i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 16 * i));
+    };
+    if constexpr (S == 1) {
+        return load(0);
+    } else if constexpr (S == 2) {
+        const __m128i low = _mm_set1_epi16(0xFF);
+        return _mm_packus_epi16(_mm_and_si128(load(0), low), _mm_and_si128(load(1), low));
+    } else {
+        const __m128i low = _mm_set1_epi32(0xFF);
+        __m128i w0 = _mm_packs_epi32(_mm_and_si128(load(0), low), _mm_and_si128(load(1), low));
+        __m128i w1 = _mm_packs_epi32(_mm_and_si128(load(2), low), _mm_and_si128(load(3), low));
+        return _mm_packus_epi16(w0, w1);
+    }
+}
+
+inline void store16(uint8_t* p, __m128i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// The following return how many pixels they did: all but the last count % 16.
+template <unsigned S>
+size_t undoNoneFirstByte(uint8_t* out, const uint8_t* raw, size_t count)
+{
+    size_t x = 0;
+    for (; x + 16 <= count; x += 16)
+        store16(out + x, firstBytes<S>(raw + S * x));
+    return x;
+}
+
+template <unsigned S>
+size_t undoUpFirstByte(uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t count)
+{
+    size_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + x));
+        store16(out + x, _mm_add_epi8(firstBytes<S>(raw + S * x), up));
+    }
+    return x;
+}
+
+// Sub is a running sum of the bytes: within a block of 16 it takes four shifted adds, and the
+// sum so far enters as the last byte of the block before, copied to all 16 bytes. That copy is
+// made from the block's own sums, so the only step from one block to the next is one add.
+template <unsigned S>
+size_t undoSubFirstByte(uint8_t* out, const uint8_t* raw, size_t count)
+{
+    __m128i carry = _mm_setzero_si128();
+    size_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        __m128i v = firstBytes<S>(raw + S * x);
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 1));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 2));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 4));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 8));
+        __m128i last = _mm_shufflehi_epi16(_mm_unpackhi_epi8(v, v), 0xFF);
+        last = _mm_shuffle_epi32(last, 0xFF);
+        store16(out + x, _mm_add_epi8(v, carry));
+        carry = _mm_add_epi8(carry, last);
+    }
+    return x;
+}
 #else
+template <class L>
+constexpr bool kSimdFirstByte = false;
+template <unsigned S>
+size_t undoNoneFirstByte(uint8_t*, const uint8_t*, size_t)
+{
+    return 0;
+}
+template <unsigned S>
+size_t undoUpFirstByte(uint8_t*, const uint8_t*, const uint8_t*, size_t)
+{
+    return 0;
+}
+template <unsigned S>
+size_t undoSubFirstByte(uint8_t*, const uint8_t*, size_t)
+{
+    return 0;
+}
 template <class L>
 constexpr bool kSimdPixels = false;
 template <unsigned D>
@@ -175,21 +268,34 @@ template <class L>
 bool undoRow(uint8_t type, uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t count)
 {
     constexpr unsigned S = L::src, D = L::dst;
+    // Pixels already done with SSE2, where the scalar loops below take over.
+    size_t done = 0;
     switch (type) {
     case 0:
-        for (size_t x = 0; x < count; ++x, raw += S, out += D)
+        if constexpr (kSimdFirstByte<L>)
+            done = undoNoneFirstByte<S>(out, raw, count);
+        raw += S * done, out += D * done;
+        for (size_t x = done; x < count; ++x, raw += S, out += D)
             for (unsigned k = 0; k < D; ++k)
                 out[k] = raw[L::lane(k)];
         return true;
     case 1: {
+        if constexpr (kSimdFirstByte<L>)
+            done = undoSubFirstByte<S>(out, raw, count);
         unsigned left[D] = {};
-        for (size_t x = 0; x < count; ++x, raw += S, out += D)
+        if (done)
+            left[0] = out[done - 1];
+        raw += S * done, out += D * done;
+        for (size_t x = done; x < count; ++x, raw += S, out += D)
             for (unsigned k = 0; k < D; ++k)
                 out[k] = uint8_t(left[k] = uint8_t(raw[L::lane(k)] + left[k]));
         return true;
     }
     case 2:
-        for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
+        if constexpr (kSimdFirstByte<L>)
+            done = undoUpFirstByte<S>(out, raw, prev, count);
+        raw += S * done, out += D * done, prev += D * done;
+        for (size_t x = done; x < count; ++x, raw += S, out += D, prev += D)
             for (unsigned k = 0; k < D; ++k)
                 out[k] = uint8_t(raw[L::lane(k)] + prev[k]);
         return true;
