@@ -327,6 +327,71 @@ bool undoRow(uint8_t type, uint8_t* out, const uint8_t* raw, const uint8_t* prev
 
 using RowUndo = bool (*)(uint8_t, uint8_t*, const uint8_t*, const uint8_t*, size_t);
 
+// Average and Paeth rows of one byte per DIB pixel spend their time on the chain that carries the
+// left pixel, one step after the other, leaving most of the processor idle. Two such rows in a
+// row are undone together, a pixel of the first and then the same pixel of the second, which
+// takes its upper pixel from the first row's chain: the two chains then run side by side.
+inline bool chainFilter(uint8_t type)
+{
+    return type == 3 || type == 4;
+}
+
+template <unsigned T>
+inline int predict(int a, int b, int c)
+{
+    if constexpr (T == 3)
+        return (a + b) >> 1;
+    else
+        return paeth(a, b, c);
+}
+
+template <class L, unsigned T1, unsigned T2>
+void undoChainPair(uint8_t* out1, uint8_t* out2, const uint8_t* raw1, const uint8_t* raw2,
+                   const uint8_t* prev, size_t count)
+{
+    constexpr unsigned S = L::src;
+    // The left pixels of both rows and the first row's upper left one; the second row's upper
+    // left pixel is the first row's left one.
+    int a1 = 0, a2 = 0, c1 = 0;
+    for (size_t x = 0; x < count; ++x) {
+        int b1 = prev[x];
+        int c2 = a1;
+        a1 = uint8_t(raw1[S * x] + predict<T1>(a1, b1, c1));
+        c1 = b1;
+        out1[x] = uint8_t(a1);
+        a2 = uint8_t(raw2[S * x] + predict<T2>(a2, a1, c2));
+        out2[x] = uint8_t(a2);
+    }
+}
+
+// Both types must satisfy chainFilter. out2 is the DIB row below out1, raw2 the scanline after
+// raw1's, prev the DIB row above out1.
+using RowPairUndo = void (*)(uint8_t, uint8_t, uint8_t*, uint8_t*, const uint8_t*, const uint8_t*,
+                             const uint8_t*, size_t);
+
+template <class L>
+void undoRowPair(uint8_t t1, uint8_t t2, uint8_t* out1, uint8_t* out2, const uint8_t* raw1,
+                 const uint8_t* raw2, const uint8_t* prev, size_t count)
+{
+    if (t1 == 3)
+        (t2 == 3 ? undoChainPair<L, 3, 3> : undoChainPair<L, 3, 4>)(out1, out2, raw1, raw2, prev,
+                                                                    count);
+    else
+        (t2 == 3 ? undoChainPair<L, 4, 3> : undoChainPair<L, 4, 4>)(out1, out2, raw1, raw2, prev,
+                                                                    count);
+}
+
+// Only layouts of one byte per DIB pixel: the others have a chain per byte of the pixel already.
+RowPairUndo rowPairUndoFor(uint8_t colorType, uint8_t depth)
+{
+    switch (colorType) {
+    case 0: return depth == 16 ? undoRowPair<FirstOfTwo> : undoRowPair<CopyBytes>;
+    case 3: return undoRowPair<CopyBytes>;
+    case 4: return depth == 8 ? undoRowPair<FirstOfTwo> : undoRowPair<FirstOfFour>;
+    }
+    return nullptr;
+}
+
 RowUndo rowUndoFor(uint8_t colorType, uint8_t depth)
 {
     switch (colorType) {
@@ -454,6 +519,7 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size)
     bool packed = bpp < 8;            // unfiltered byte by byte
     bool widen = png->bitDepth == 2;  // 2-bit samples become 4-bit DIB pixels
     RowUndo undo = rowUndoFor(png->colorType, png->bitDepth);
+    RowPairUndo undoPair = rowPairUndoFor(png->colorType, png->bitDepth);
 
     // Rows are unfiltered into the DIB itself, against the DIB row above, except for interlaced
     // and 2-bit pictures: those go through two working rows (current and previous) and, when both,
@@ -485,6 +551,16 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size)
         for (uint32_t y = 0; y < pass.height; ++y, scan += 1 + n) {
             uint8_t* row = bits + size_t(pass.y0 + size_t(y) * pass.dy) * f.stride;
             bool throughWork = interlaced || widen;
+            if (!throughWork && undoPair && y + 1 < pass.height && chainFilter(scan[0]) &&
+                chainFilter(scan[1 + n])) {
+                uint8_t* next = row + f.stride;
+                undoPair(scan[0], scan[1 + n], row, next, scan + 1, scan + 2 + n, above, units);
+                std::memset(row + used, 0, f.stride - used);
+                std::memset(next + used, 0, f.stride - used);
+                above = next;
+                ++y, scan += 1 + n;
+                continue;
+            }
             uint8_t* target = throughWork ? cur : row;
             if (!undo(scan[0], target, scan + 1, above, units)) {
                 ok = false;
