@@ -186,10 +186,15 @@ inline void store16(uint8_t* p, __m128i v)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
-// The following return how many pixels they did: all but the last count % 16.
+// The following return how many pixels they did: all but the last count % 16, or all for None
+// with one-byte pixels, which is a plain copy.
 template <unsigned S>
 size_t undoNoneFirstByte(uint8_t* out, const uint8_t* raw, size_t count)
 {
+    if constexpr (S == 1) {
+        std::memcpy(out, raw, count);
+        return count;
+    }
     size_t x = 0;
     for (; x + 16 <= count; x += 16)
         store16(out + x, firstBytes<S>(raw + S * x));
