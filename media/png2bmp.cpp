@@ -2,6 +2,8 @@
 // (header, colour table, rows, top-down) as a BMP file, for looking at and comparing its output.
 // The file is mapped, not read, so that the decoder works on bytes in place as it does on the
 // player's resource memory; the DIB is not cleared first, as the decoder writes every byte of it.
+// png2bmp_process.cpp gives the large blocks (the decoder's scanline buffer, the DIB) huge pages
+// and writes the file in one writev, under a temporary name renamed over OUT.bmp.
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,7 +12,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
+#include "media/png2bmp_process.h"
 #include "media/png_decoder.h"
 
 namespace {
@@ -59,32 +63,11 @@ int main(int argc, char** argv)
     }
     size_t infoSize = pngDibInfo(format, info);
     size_t bitsSize = format.imageSize();
-    std::unique_ptr<uint8_t[]> bits(new uint8_t[bitsSize]);
-    bool filled = fillDibRows(&png, bits.get(), bitsSize);
-    unsigned error = png.error;
+    std::unique_ptr<uint8_t[]> bits(new (std::nothrow) uint8_t[bitsSize]);
+    bool filled = bits && fillDibRows(&png, bits.get(), bitsSize);
+    unsigned error = bits ? png.error : unsigned(PngErrorNoMemory);
     releasePngLoader(&png);
     if (!filled)
         return failWith("cannot decode", argv[1], error);
-
-    uint8_t header[14] = {'B', 'M'};
-    uint32_t offset = uint32_t(14 + infoSize);
-    uint64_t total = offset + uint64_t(bitsSize);
-    for (int i = 0; i < 4; ++i) {
-        header[2 + i] = uint8_t(total >> (8 * i));
-        header[10 + i] = uint8_t(offset >> (8 * i));
-    }
-    std::FILE* out = std::fopen(argv[2], "wb");
-    if (!out) {
-        std::perror(argv[2]);
-        return 1;
-    }
-    bool written = std::fwrite(header, 1, 14, out) == 14 &&
-                   std::fwrite(info, 1, infoSize, out) == infoSize &&
-                   std::fwrite(bits.get(), 1, bitsSize, out) == bitsSize;
-    if (std::fclose(out) != 0 || !written) {
-        std::fprintf(stderr, "png2bmp: cannot write %s\n", argv[2]);
-        std::remove(argv[2]);
-        return 1;
-    }
-    return 0;
+    return writeBmpFile("png2bmp", argv[2], info, infoSize, bits.get(), bitsSize) ? 0 : 1;
 }
