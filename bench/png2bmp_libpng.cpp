@@ -2,14 +2,20 @@
 // whole processes. It writes the same BMP file: the same header, colour table and top-down rows
 // in the same pixel formats (B, G, R (A); 16-bit samples cut to their high byte; grey alpha
 // without its alpha; 2-bit samples widened to 4-bit pixels). Like png2bmp it checks neither the
-// chunk CRCs nor the Adler-32.
+// chunk CRCs nor the Adler-32. It links png2bmp's process library (media/png2bmp_process.h):
+// the same allocation of large blocks, the same file writing, the same link options. Like
+// png2bmp's DIB, its rows are not cleared first: each byte is written once.
 
 #include <png.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
+
+#include "media/png2bmp_process.h"
 
 namespace {
 
@@ -34,7 +40,7 @@ int main(int argc, char** argv)
     }
     png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(p);
-    std::vector<uint8_t> bits;
+    std::unique_ptr<uint8_t[]> bits;
     std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(p))) {
         png_destroy_read_struct(&p, &info, nullptr);
@@ -84,48 +90,46 @@ int main(int argc, char** argv)
         }
     }
 
-    // 2-bit pictures are read into packed rows, then widened into the DIB.
+    // 2-bit pictures are read into packed rows, then widened into the DIB; the other rows are
+    // read in place, and the padding at the end of each is cleared.
     bool widen = depth == 2;
     size_t rowBytes = png_get_rowbytes(p, info);
+    size_t bitsSize = size_t(stride) * height;
     std::vector<uint8_t> packed;
-    bits.assign(size_t(stride) * height, 0);
+    bits.reset(new (std::nothrow) uint8_t[bitsSize]);
+    if (!bits) {
+        std::fprintf(stderr, "png2bmp_libpng: out of memory for %s\n", argv[1]);
+        return 1;
+    }
     rows.resize(height);
     if (widen)
-        packed.assign(rowBytes * height, 0);
+        packed.resize(rowBytes * height);
     for (uint32_t y = 0; y < height; ++y)
-        rows[y] = widen ? packed.data() + y * rowBytes : bits.data() + size_t(y) * stride;
+        rows[y] = widen ? packed.data() + y * rowBytes : bits.get() + size_t(y) * stride;
     png_read_image(p, rows.data());
     png_destroy_read_struct(&p, &info, nullptr);
     std::fclose(in);
-    if (widen)
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x) {
-                unsigned v = (packed[y * rowBytes + x / 4] >> (6 - 2 * (x % 4))) & 3;
-                bits[size_t(y) * stride + x / 2] |= uint8_t(v << (x % 2 ? 0 : 4));
-            }
+    size_t used = widen ? (size_t(width) + 1) / 2 : rowBytes;
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* row = bits.get() + size_t(y) * stride;
+        for (uint32_t x = 0; widen && x < width; x += 2) {
+            const uint8_t* from = packed.data() + y * rowBytes;
+            unsigned hi = (from[x / 4] >> (6 - 2 * (x % 4))) & 3;
+            unsigned lo = x + 1 < width ? (from[x / 4] >> (4 - 2 * (x % 4))) & 3 : 0;
+            row[x / 2] = uint8_t(hi << 4 | lo);
+        }
+        std::memset(row + used, 0, stride - used);
+    }
 
-    uint8_t header[14 + 40] = {'B', 'M'};
-    uint32_t offset = 14 + 40 + entries * 4;
-    put32(header + 2, uint32_t(offset + bits.size()));
-    put32(header + 10, offset);
-    put32(header + 14, 40);
-    put32(header + 18, width);
-    put32(header + 22, uint32_t(-int32_t(height)));
-    header[26] = 1;
-    header[28] = uint8_t(bpp);
-    put32(header + 46, colorsUsed);
-    std::FILE* out = std::fopen(argv[2], "wb");
-    if (!out) {
-        std::perror(argv[2]);
+    uint8_t header[40 + 256 * 4] = {};
+    put32(header, 40);
+    put32(header + 4, width);
+    put32(header + 8, uint32_t(-int32_t(height)));
+    header[12] = 1;
+    header[14] = uint8_t(bpp);
+    put32(header + 32, colorsUsed);
+    std::memcpy(header + 40, table, entries * 4);
+    if (!writeBmpFile("png2bmp_libpng", argv[2], header, 40 + entries * 4, bits.get(), bitsSize))
         return 1;
-    }
-    bool written = std::fwrite(header, 1, sizeof header, out) == sizeof header &&
-                   std::fwrite(table, 4, entries, out) == entries &&
-                   std::fwrite(bits.data(), 1, bits.size(), out) == bits.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::fprintf(stderr, "png2bmp_libpng: cannot write %s\n", argv[2]);
-        std::remove(argv[2]);
-        return 1;
-    }
     return 0;
 }
