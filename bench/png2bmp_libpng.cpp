@@ -4,9 +4,14 @@
 // without its alpha; 2-bit samples widened to 4-bit pixels). Like png2bmp it checks neither the
 // chunk CRCs nor the Adler-32. It links png2bmp's process library (media/png2bmp_process.h):
 // the same allocation of large blocks, the same file writing, the same link options. Like
-// png2bmp's DIB, its rows are not cleared first: each byte is written once.
+// png2bmp's DIB, its rows are not cleared first: each byte is written once; and like png2bmp it
+// maps the input file rather than reading it through stdio.
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +30,22 @@ void put32(uint8_t* at, uint32_t v)
         at[i] = uint8_t(v >> (8 * i));
 }
 
+// The input file as png2bmp reads it: mapped, its bytes handed to libpng from the mapping.
+struct Mapped {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void readMapped(png_structp p, png_bytep out, png_size_t length)
+{
+    Mapped* in = static_cast<Mapped*>(png_get_io_ptr(p));
+    if (length > in->size - in->at)
+        png_error(p, "the file ends early");
+    std::memcpy(out, in->data + in->at, length);
+    in->at += length;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -33,22 +54,32 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: png2bmp_libpng IN.png OUT.bmp\n");
         return 2;
     }
-    std::FILE* in = std::fopen(argv[1], "rb");
-    if (!in) {
+    int fd = open(argv[1], O_RDONLY);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
         std::perror(argv[1]);
         return 1;
     }
+    Mapped in{nullptr, size_t(st.st_size), 0};
+    if (in.size > 0) {
+        void* mapped = mmap(nullptr, in.size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped == MAP_FAILED) {
+            std::perror(argv[1]);
+            return 1;
+        }
+        in.data = static_cast<const uint8_t*>(mapped);
+    }
+    close(fd);
     png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(p);
     std::unique_ptr<uint8_t[]> bits;
     std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(p))) {
         png_destroy_read_struct(&p, &info, nullptr);
-        std::fclose(in);
         std::fprintf(stderr, "png2bmp_libpng: cannot decode %s\n", argv[1]);
         return 1;
     }
-    png_init_io(p, in);
+    png_set_read_fn(p, &in, readMapped);
     png_set_crc_action(p, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
 #ifdef PNG_IGNORE_ADLER32
     png_set_option(p, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
@@ -108,7 +139,6 @@ int main(int argc, char** argv)
         rows[y] = widen ? packed.data() + y * rowBytes : bits.get() + size_t(y) * stride;
     png_read_image(p, rows.data());
     png_destroy_read_struct(&p, &info, nullptr);
-    std::fclose(in);
     size_t used = widen ? (size_t(width) + 1) / 2 : rowBytes;
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t* row = bits.get() + size_t(y) * stride;
