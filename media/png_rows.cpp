@@ -65,16 +65,22 @@ inline int paeth(int a, int b, int c)
     return pc < best ? c : pred;
 }
 
-// 8-bit RGB and RGBA rows are unfiltered with SSE2 (part of every x86-64 processor): the
-// channels of a pixel are computed together in 16-bit lanes, one pixel after the other, which
-// takes a third (a quarter) of the scalar instructions on the chain that carries the left pixel.
-// The pixel is loaded as one 32-bit word, R and B exchanged into DIB order there; the last pixel
-// of a 3-byte row is loaded and stored 3 bytes at a time, so that nothing outside the row is
-// read from the scanlines or written to the DIB.
+// RGB and RGBA rows are unfiltered with SSE2 (part of every x86-64 processor): the channels of
+// a pixel are computed together in 16-bit lanes, one pixel after the other, which takes a third
+// (a quarter) of the scalar instructions on the chain that carries the left pixel. An 8-bit pixel
+// is loaded as one 32-bit word, R and B exchanged into DIB order there; a 16-bit one as 64 bits,
+// its high bytes kept and put into DIB order with a word shuffle. The last pixel of an RGB row is
+// loaded (and stored) with its own length, so that nothing outside the row is read from the
+// scanlines or written to the DIB.
 #if defined(__SSE2__)
 template <class L>
-constexpr bool kSimdPixels = (L::src == 3 || L::src == 4) && L::dst == L::src&& L::lane(0) == 2 &&
-                             L::lane(1) == 1 && L::lane(2) == 0 && (L::src == 3 || L::lane(3) == 3);
+constexpr bool simdPixelLanes(unsigned sample)  // sample: bytes per sample
+{
+    return L::src == L::dst * sample && L::lane(0) == 2 * sample && L::lane(1) == sample &&
+           L::lane(2) == 0 && (L::dst == 3 || (L::dst == 4 && L::lane(3) == 3 * sample));
+}
+template <class L>
+constexpr bool kSimdPixels = simdPixelLanes<L>(1) || simdPixelLanes<L>(2);
 
 template <unsigned D>
 inline uint32_t loadPixel(const uint8_t* p, bool last)
@@ -103,6 +109,24 @@ inline __m128i widen(uint32_t v)
 {
     return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
 }
+// A pixel of the file in DIB order, in 16-bit lanes.
+template <class L>
+inline __m128i loadFilePixel(const uint8_t* p, bool last)
+{
+    constexpr unsigned S = L::src;
+    if constexpr (S == L::dst) {
+        return widen(toDibOrder(loadPixel<S>(p, last)));
+    } else {
+        uint64_t v = 0;
+        if (S == 6 && last)
+            std::memcpy(&v, p, 6);
+        else
+            std::memcpy(&v, p, 8);
+        __m128i w = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v)),
+                                  _mm_set1_epi16(0xFF));  // R, G, B, A
+        return _mm_shufflelo_epi16(w, _MM_SHUFFLE(3, 0, 1, 2));
+    }
+}
 inline uint32_t narrow(__m128i v)
 {
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
@@ -116,14 +140,15 @@ inline __m128i select16(__m128i mask, __m128i yes, __m128i no)
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
-template <unsigned D>
+template <class L>
 bool undoPaethSimd(uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t count)
 {
+    constexpr unsigned S = L::src, D = L::dst;
     const __m128i low = _mm_set1_epi16(0xFF);
     __m128i a = _mm_setzero_si128(), c = a;
-    for (size_t x = 0; x < count; ++x, raw += D, out += D, prev += D) {
+    for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D) {
         bool last = x + 1 == count;
-        __m128i r = widen(toDibOrder(loadPixel<D>(raw, last)));
+        __m128i r = loadFilePixel<L>(raw, last);
         __m128i b = widen(loadPixel<D>(prev, last));
         // The same choice as paeth() above, lane by lane.
         __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
@@ -138,14 +163,15 @@ bool undoPaethSimd(uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t
     return true;
 }
 
-template <unsigned D>
+template <class L>
 bool undoAverageSimd(uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t count)
 {
+    constexpr unsigned S = L::src, D = L::dst;
     const __m128i low = _mm_set1_epi16(0xFF);
     __m128i a = _mm_setzero_si128();
-    for (size_t x = 0; x < count; ++x, raw += D, out += D, prev += D) {
+    for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D) {
         bool last = x + 1 == count;
-        __m128i r = widen(toDibOrder(loadPixel<D>(raw, last)));
+        __m128i r = loadFilePixel<L>(raw, last);
         __m128i b = widen(loadPixel<D>(prev, last));
         a = _mm_and_si128(_mm_add_epi16(r, _mm_srli_epi16(_mm_add_epi16(a, b), 1)), low);
         storePixel<D>(out, narrow(a), last);
@@ -253,12 +279,12 @@ size_t undoSubFirstByte(uint8_t*, const uint8_t*, size_t)
 }
 template <class L>
 constexpr bool kSimdPixels = false;
-template <unsigned D>
+template <class L>
 bool undoPaethSimd(uint8_t*, const uint8_t*, const uint8_t*, size_t)
 {
     return false;
 }
-template <unsigned D>
+template <class L>
 bool undoAverageSimd(uint8_t*, const uint8_t*, const uint8_t*, size_t)
 {
     return false;
@@ -306,7 +332,7 @@ bool undoRow(uint8_t type, uint8_t* out, const uint8_t* raw, const uint8_t* prev
         return true;
     case 3: {
         if constexpr (kSimdPixels<L>)
-            return undoAverageSimd<D>(out, raw, prev, count);
+            return undoAverageSimd<L>(out, raw, prev, count);
         unsigned left[D] = {};
         for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
             for (unsigned k = 0; k < D; ++k)
@@ -315,7 +341,7 @@ bool undoRow(uint8_t type, uint8_t* out, const uint8_t* raw, const uint8_t* prev
     }
     case 4: {
         if constexpr (kSimdPixels<L>)
-            return undoPaethSimd<D>(out, raw, prev, count);
+            return undoPaethSimd<L>(out, raw, prev, count);
         int left[D] = {}, upLeft[D] = {};
         for (size_t x = 0; x < count; ++x, raw += S, out += D, prev += D)
             for (unsigned k = 0; k < D; ++k) {
