@@ -199,6 +199,14 @@ inline void store64(uint8_t* p, uint64_t v)
 {
     std::memcpy(p, &v, 8);
 }
+// Stores v with its low byte first, the order load64 reads.
+inline void store64le(uint8_t* p, uint64_t v)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    std::memcpy(p, &v, 8);
+}
 // Eight bytes moved as they are, whatever the byte order.
 inline void copy8(uint8_t* dst, const uint8_t* src)
 {
@@ -338,19 +346,26 @@ inline void copyMatchFast(uint8_t* out, unsigned dist, unsigned length)
         }
         return;
     }
-    // The output repeats with period dist, hence also with a multiple of dist of at least 8: write
-    // that many bytes one by one, then copy 8 at a time from that far back.
-    unsigned period = dist * ((8 + dist - 1) / dist);
-    unsigned head = period < length ? period : length;
-    for (unsigned i = 0; i < head; ++i)
-        out[i] = src[i];
-    out += head;
-    src = out - period;
-    while (out < end) {
-        copy8(out, src);
-        out += 8;
-        src += 8;
-    }
+    // Distances 2 to 7: the output repeats the dist bytes before it. One word holds that pattern
+    // from its start; stored at every multiple of dist up to 8 (step), it lays the pattern down
+    // without reading back what was just written. The bytes a store writes past the previous one
+    // are the same ones the next store writes again.
+    static constexpr uint64_t kRepeat[8] = {0,
+                                            0,
+                                            0x0001000100010001ull,
+                                            0x0001000001000001ull,
+                                            0x0000000100000001ull,
+                                            0x0000010000000001ull,
+                                            0x0001000000000001ull,
+                                            0x0100000000000001ull};
+    static constexpr uint8_t kStep[8] = {0, 0, 8, 6, 8, 5, 6, 7};
+    uint64_t v = lowBits(load64(src), 8 * dist) * kRepeat[dist];
+    unsigned step = kStep[dist];
+    store64le(out, v);
+    store64le(out + step, v);
+    store64le(out + 2 * step, v);
+    for (out += 3 * step; out < end; out += step)
+        store64le(out, v);
 }
 
 struct Inflater {

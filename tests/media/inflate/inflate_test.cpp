@@ -336,4 +336,79 @@ TEST(Inflate, BrokenStreamsAreRefused)
     }
 }
 
+// Symbols of a fixed-code block, with the length and distance tables of the format.
+struct FixedBlock {
+    BitWriter w;
+    FixedBlock()
+    {
+        w.bits(1, 1);  // final
+        w.bits(1, 2);  // fixed codes
+    }
+    void literal(uint8_t v)
+    {
+        if (v < 144)
+            w.code(0x30 + v, 8);
+        else
+            w.code(0x190 + (v - 144), 9);
+    }
+    void match(unsigned length, unsigned distance)
+    {
+        static const unsigned lengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const unsigned distBase[30] = {1,    2,    3,    4,     5,     7,    9,    13,
+                                              17,   25,   33,   49,    65,    97,   129,  193,
+                                              257,  385,  513,  769,   1025,  1537, 2049, 3073,
+                                              4097, 6145, 8193, 12289, 16385, 24577};
+        unsigned l = 28;
+        while (lengthBase[l] > length)
+            --l;
+        unsigned symbol = 257 + l;
+        if (symbol < 280)
+            w.code(symbol - 256, 7);
+        else
+            w.code(0xC0 + (symbol - 280), 8);
+        unsigned lengthExtra = l < 8 || l == 28 ? 0 : (l - 4) / 4;
+        w.bits(length - lengthBase[l], lengthExtra);
+        unsigned d = 29;
+        while (distBase[d] > distance)
+            --d;
+        w.code(d, 5);
+        w.bits(distance - distBase[d], d < 4 ? 0 : (d - 2) / 2);
+    }
+    void end() { w.code(0, 7); }
+};
+
+TEST(Inflate, MatchesOfEveryLengthAtShortDistances)
+{
+    // Distances below 8 repeat a pattern shorter than a word, each with its own way of copying;
+    // every length follows a few literals, and a literal after each match shows what the copy
+    // wrote past its end is overwritten. The streams are long enough for the fast loop.
+    for (unsigned distance = 1; distance <= 9; ++distance) {
+        SCOPED_TRACE("distance " + std::to_string(distance));
+        FixedBlock block;
+        Bytes expected;
+        uint8_t next = 1;
+        for (unsigned length = 3; length <= 258; ++length) {
+            for (unsigned i = 0; i < distance; ++i, next = uint8_t(next * 5 + 3)) {
+                block.literal(next);
+                expected.push_back(next);
+            }
+            block.match(length, distance);
+            for (unsigned i = 0; i < length; ++i)
+                expected.push_back(expected[expected.size() - distance]);
+            block.literal(0xAA);
+            expected.push_back(0xAA);
+        }
+        block.end();
+        block.w.trailer(expected);
+        Bytes out(expected.size());
+        ASSERT_EQ(resultName(inflateInPieces(block.w.bytes, block.w.bytes.size(), &out)),
+                  resultName(kInflateOk));
+        EXPECT_EQ(out, expected);
+        ZlibOutcome zlib = inflateWithZlib(block.w.bytes, expected.size());
+        EXPECT_EQ(zlib.out, expected) << zlib.message;
+    }
+}
+
 }  // namespace
