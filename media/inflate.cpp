@@ -276,8 +276,34 @@ bool readBits(BitReader& br, unsigned n, unsigned* value)
     return true;
 }
 
+// The fast loop is compiled twice on x86-64, once for processors with BMI2 (see fastLoopBmi2).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZIBEL_INFLATE_BMI2 1
+#endif
+#if defined(__GNUC__)
+#define ZIBEL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define ZIBEL_ALWAYS_INLINE inline
+#endif
+
+// lowBits for a count in a register. With kBmi2 (only in code that runs where the processor has
+// BMI2) it is the one instruction bzhi, which the compiler does not always pick by itself.
+template <bool kBmi2>
+inline uint64_t lowBitsBy(uint64_t v, unsigned n)
+{
+#ifdef ZIBEL_INFLATE_BMI2
+    if (kBmi2) {
+        uint64_t r;
+        __asm__("bzhi %2, %1, %0" : "=r"(r) : "r"(v), "r"(uint64_t(n)));
+        return r;
+    }
+#endif
+    return lowBits(v, n);
+}
+
 // Looks up one symbol and drops its bits (codeword and extra bits); `saved` keeps the buffer as
 // it was before the drop, for extraValue. The buffer must hold enough bits for the longest code.
+template <bool kBmi2 = false>
 inline uint32_t decodeSymbol(uint64_t& bitbuf, unsigned& bitsleft, const uint32_t* table,
                              unsigned mainBits, uint64_t& saved)
 {
@@ -285,7 +311,7 @@ inline uint32_t decodeSymbol(uint64_t& bitbuf, unsigned& bitsleft, const uint32_
     if (e & kSubtable) {
         bitbuf >>= mainBits;
         bitsleft -= mainBits;
-        e = table[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
+        e = table[(e >> 16) + lowBitsBy<kBmi2>(bitbuf, (e >> 8) & 0xF)];
     }
     saved = bitbuf;
     bitbuf >>= e & 0xFF;
@@ -298,9 +324,10 @@ inline uint32_t lookup(BitReader& br, const uint32_t* table, unsigned mainBits, 
     return decodeSymbol(br.bitbuf, br.bitsleft, table, mainBits, *saved);
 }
 
+template <bool kBmi2 = false>
 inline unsigned extraValue(uint32_t e, uint64_t saved)
 {
-    return (e >> 16) + unsigned(lowBits(saved, e & 0xFF) >> ((e >> 8) & 0xF));
+    return (e >> 16) + unsigned(lowBitsBy<kBmi2>(saved, e & 0xFF) >> ((e >> 8) & 0xF));
 }
 
 // Copies a match of length bytes from dist bytes back, writing up to 21 bytes past its end.
@@ -535,102 +562,135 @@ InflateResult carefulSymbol(Inflater& z, bool* endOfBlock)
     return kInflateOk;
 }
 
+enum FastExit { kFastLimit, kFastEnd, kFastFailed };
+
+// The fast loop: locals in registers, bounds rechecked once per iteration. Runs while at least
+// kFastIn bytes of input and kFastOut bytes of room remain; says why it stopped.
+template <bool kBmi2>
+ZIBEL_ALWAYS_INLINE FastExit fastLoop(Inflater& z)
+{
+    BitReader& br = z.br;
+    uint64_t bitbuf = br.bitbuf;
+    unsigned bitsleft = br.bitsleft;
+    const uint8_t* in = br.in;
+    const uint8_t* inLimit = br.inEnd - kFastIn;
+    uint8_t* out = z.out;
+    uint8_t* outLimit = z.outEnd - kFastOut;
+    uint8_t* const outStart = z.outStart;
+    const uint32_t* litLen = z.litLen;
+    const uint32_t* dist = z.dist;
+    bool ended = false, failed = false;
+    // Branchless refill: load 8 bytes, keep whole bytes up to 56..63 valid bits, and move on by
+    // as many bytes as were kept (the rest of the load lies above bitsleft, see BitReader).
+    // Refilling right after a refill moves nothing, so the extra one here costs no input.
+    bitbuf |= load64(in) << bitsleft;
+    in += (63 - bitsleft) >> 3;
+    bitsleft |= 56;
+    // The main-table entry of the next symbol is looked up before each refill (a refill leaves
+    // the low bits as they are), so that the table load overlaps the refill. Every such lookup
+    // has at least kLitLenBits valid bits under it.
+    uint32_t e = litLen[lowBits(bitbuf, kLitLenBits)];
+    do {
+        bitbuf |= load64(in) << bitsleft;
+        in += (63 - bitsleft) >> 3;
+        bitsleft |= 56;
+        if (e & kSubtable) {
+            bitbuf >>= kLitLenBits;
+            bitsleft -= kLitLenBits;
+            e = litLen[(e >> 16) + lowBitsBy<kBmi2>(bitbuf, (e >> 8) & 0xF)];
+        }
+        uint64_t saved = bitbuf;
+        bitbuf >>= e & 0xFF;
+        bitsleft -= e & 0xFF;
+        if (e & kLiteral) {
+            putLiterals(out, e);
+            // A literal takes at most 15 bits and a length code with its extra bits 20, so the
+            // 56 bits of a refill cover two more symbols after a literal, and three literals
+            // leave at least 11 bits for the next lookup.
+            e = decodeSymbol<kBmi2>(bitbuf, bitsleft, litLen, kLitLenBits, saved);
+            if (e & kLiteral) {
+                putLiterals(out, e);
+                e = decodeSymbol<kBmi2>(bitbuf, bitsleft, litLen, kLitLenBits, saved);
+                if (e & kLiteral) {
+                    putLiterals(out, e);
+                    e = litLen[lowBits(bitbuf, kLitLenBits)];
+                    continue;
+                }
+            }
+        }
+        if (e & (kEndOfBlock | kInvalid)) {
+            ended = (e & kEndOfBlock) != 0;
+            failed = !ended;
+            break;
+        }
+        unsigned length = extraValue<kBmi2>(e, saved);
+        // The distance's main-table entry is looked up before the refill, from the bits
+        // already there, so that the refill is not on the path from one table load to
+        // the next. Only after two long literals can fewer than kDistBits remain; then it
+        // is looked up again.
+        e = dist[lowBits(bitbuf, kDistBits)];
+        bool refetch = bitsleft < kDistBits;
+        bitbuf |= load64(in) << bitsleft;
+        in += (63 - bitsleft) >> 3;
+        bitsleft |= 56;
+        if (refetch)
+            e = dist[lowBits(bitbuf, kDistBits)];
+        if (e & kSubtable) {
+            bitbuf >>= kDistBits;
+            bitsleft -= kDistBits;
+            e = dist[(e >> 16) + lowBitsBy<kBmi2>(bitbuf, (e >> 8) & 0xF)];
+        }
+        saved = bitbuf;
+        bitbuf >>= e & 0xFF;
+        bitsleft -= e & 0xFF;
+        unsigned distance = extraValue<kBmi2>(e, saved);
+        if ((e & kInvalid) || distance > size_t(out - outStart)) {
+            failed = true;
+            break;
+        }
+        copyMatchFast(out, distance, length);
+        out += length;
+        e = litLen[lowBits(bitbuf, kLitLenBits)];
+    } while (in <= inLimit && out <= outLimit);
+    br.bitbuf = bitbuf;
+    br.bitsleft = bitsleft;
+    br.in = in;
+    z.out = out;
+    return failed ? kFastFailed : ended ? kFastEnd : kFastLimit;
+}
+
+// The same loop compiled for processors with BMI2, whose shifts and bit extractions by a
+// register amount take one instruction each, without tying up the cl register. It runs only
+// where the processor reports BMI2; the arithmetic, and so the output, is the same.
+#ifdef ZIBEL_INFLATE_BMI2
+__attribute__((target("bmi2"))) FastExit fastLoopBmi2(Inflater& z)
+{
+    return fastLoop<true>(z);
+}
+FastExit fastLoopPlain(Inflater& z)
+{
+    return fastLoop<false>(z);
+}
+#endif
+
 // Decodes the symbols of one Huffman block up to its end-of-block code.
 InflateResult readHuffmanBlock(Inflater& z)
 {
     BitReader& br = z.br;
+#ifdef ZIBEL_INFLATE_BMI2
+    FastExit (*const fast)(Inflater&) =
+        __builtin_cpu_supports("bmi2") ? fastLoopBmi2 : fastLoopPlain;
+#endif
     for (;;) {
         if (size_t(br.inEnd - br.in) >= kFastIn && size_t(z.outEnd - z.out) >= kFastOut) {
-            // Fast loop: locals in registers, bounds rechecked once per iteration.
-            uint64_t bitbuf = br.bitbuf;
-            unsigned bitsleft = br.bitsleft;
-            const uint8_t* in = br.in;
-            const uint8_t* inLimit = br.inEnd - kFastIn;
-            uint8_t* out = z.out;
-            uint8_t* outLimit = z.outEnd - kFastOut;
-            uint8_t* const outStart = z.outStart;
-            const uint32_t* litLen = z.litLen;
-            const uint32_t* dist = z.dist;
-            bool ended = false, failed = false;
-            // Branchless refill: load 8 bytes, keep whole bytes up to 56..63 valid bits, and move on by
-            // as many bytes as were kept (the rest of the load lies above bitsleft, see BitReader).
-            // Refilling right after a refill moves nothing, so the extra one here costs no input.
-            bitbuf |= load64(in) << bitsleft;
-            in += (63 - bitsleft) >> 3;
-            bitsleft |= 56;
-            // The main-table entry of the next symbol is looked up before each refill (a refill leaves
-            // the low bits as they are), so that the table load overlaps the refill. Every such lookup
-            // has at least kLitLenBits valid bits under it.
-            uint32_t e = litLen[lowBits(bitbuf, kLitLenBits)];
-            do {
-                bitbuf |= load64(in) << bitsleft;
-                in += (63 - bitsleft) >> 3;
-                bitsleft |= 56;
-                if (e & kSubtable) {
-                    bitbuf >>= kLitLenBits;
-                    bitsleft -= kLitLenBits;
-                    e = litLen[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
-                }
-                uint64_t saved = bitbuf;
-                bitbuf >>= e & 0xFF;
-                bitsleft -= e & 0xFF;
-                if (e & kLiteral) {
-                    putLiterals(out, e);
-                    // A literal takes at most 15 bits and a length code with its extra bits 20, so the
-                    // 56 bits of a refill cover two more symbols after a literal, and three literals
-                    // leave at least 11 bits for the next lookup.
-                    e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
-                    if (e & kLiteral) {
-                        putLiterals(out, e);
-                        e = decodeSymbol(bitbuf, bitsleft, litLen, kLitLenBits, saved);
-                        if (e & kLiteral) {
-                            putLiterals(out, e);
-                            e = litLen[lowBits(bitbuf, kLitLenBits)];
-                            continue;
-                        }
-                    }
-                }
-                if (e & (kEndOfBlock | kInvalid)) {
-                    ended = (e & kEndOfBlock) != 0;
-                    failed = !ended;
-                    break;
-                }
-                unsigned length = extraValue(e, saved);
-                // The distance's main-table entry is looked up before the refill, from the bits
-                // already there, so that the refill is not on the path from one table load to
-                // the next. Only after two long literals can fewer than kDistBits remain; then it
-                // is looked up again.
-                e = dist[lowBits(bitbuf, kDistBits)];
-                bool refetch = bitsleft < kDistBits;
-                bitbuf |= load64(in) << bitsleft;
-                in += (63 - bitsleft) >> 3;
-                bitsleft |= 56;
-                if (refetch)
-                    e = dist[lowBits(bitbuf, kDistBits)];
-                if (e & kSubtable) {
-                    bitbuf >>= kDistBits;
-                    bitsleft -= kDistBits;
-                    e = dist[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
-                }
-                saved = bitbuf;
-                bitbuf >>= e & 0xFF;
-                bitsleft -= e & 0xFF;
-                unsigned distance = extraValue(e, saved);
-                if ((e & kInvalid) || distance > size_t(out - outStart)) {
-                    failed = true;
-                    break;
-                }
-                copyMatchFast(out, distance, length);
-                out += length;
-                e = litLen[lowBits(bitbuf, kLitLenBits)];
-            } while (in <= inLimit && out <= outLimit);
-            br.bitbuf = bitbuf;
-            br.bitsleft = bitsleft;
-            br.in = in;
-            z.out = out;
-            if (failed)
+#ifdef ZIBEL_INFLATE_BMI2
+            FastExit exit = fast(z);
+#else
+            FastExit exit = fastLoop<false>(z);
+#endif
+            if (exit == kFastFailed)
                 return kInflateBadData;
-            if (ended)
+            if (exit == kFastEnd)
                 return kInflateOk;
             continue;
         }
