@@ -195,6 +195,12 @@ inline uint64_t load64(const uint8_t* p)
 #endif
     return v;
 }
+#if defined(__GNUC__)
+#define ZIBEL_LIKELY(x) __builtin_expect(!!(x), 1)
+#else
+#define ZIBEL_LIKELY(x) (x)
+#endif
+
 inline void store64(uint8_t* p, uint64_t v)
 {
     std::memcpy(p, &v, 8);
@@ -216,9 +222,13 @@ inline void copy8(uint8_t* dst, const uint8_t* src)
 // Writes the one or two literals of an entry; always stores two bytes (the fast loop has room).
 inline void putLiterals(uint8_t*& out, uint32_t e)
 {
-    out[0] = uint8_t(e >> 16);
-    out[1] = uint8_t(e >> 24);
-    out += 1 + ((e & kLiteralPair) != 0);
+    uint16_t bytes = uint16_t(e >> 16);  // the first literal in the low byte
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    bytes = __builtin_bswap16(bytes);
+#endif
+    std::memcpy(out, &bytes, 2);
+    static_assert(kLiteralPair == 1u << 13, "the pair flag is bit 13");
+    out += 1 + ((e >> 13) & 1);
 }
 
 inline uint64_t lowBits(uint64_t v, unsigned n)
@@ -303,7 +313,6 @@ inline uint64_t lowBitsBy(uint64_t v, unsigned n)
 
 // Looks up one symbol and drops its bits (codeword and extra bits); `saved` keeps the buffer as
 // it was before the drop, for extraValue. The buffer must hold enough bits for the longest code.
-template <bool kBmi2 = false>
 inline uint32_t decodeSymbol(uint64_t& bitbuf, unsigned& bitsleft, const uint32_t* table,
                              unsigned mainBits, uint64_t& saved)
 {
@@ -311,7 +320,7 @@ inline uint32_t decodeSymbol(uint64_t& bitbuf, unsigned& bitsleft, const uint32_
     if (e & kSubtable) {
         bitbuf >>= mainBits;
         bitsleft -= mainBits;
-        e = table[(e >> 16) + lowBitsBy<kBmi2>(bitbuf, (e >> 8) & 0xF)];
+        e = table[(e >> 16) + lowBits(bitbuf, (e >> 8) & 0xF)];
     }
     saved = bitbuf;
     bitbuf >>= e & 0xFF;
@@ -324,10 +333,9 @@ inline uint32_t lookup(BitReader& br, const uint32_t* table, unsigned mainBits, 
     return decodeSymbol(br.bitbuf, br.bitsleft, table, mainBits, *saved);
 }
 
-template <bool kBmi2 = false>
 inline unsigned extraValue(uint32_t e, uint64_t saved)
 {
-    return (e >> 16) + unsigned(lowBitsBy<kBmi2>(saved, e & 0xFF) >> ((e >> 8) & 0xF));
+    return (e >> 16) + unsigned(lowBits(saved, e & 0xFF) >> ((e >> 8) & 0xF));
 }
 
 // Copies a match of length bytes from dist bytes back, writing up to 21 bytes past its end.
@@ -335,7 +343,7 @@ inline void copyMatchFast(uint8_t* out, unsigned dist, unsigned length)
 {
     uint8_t* end = out + length;
     const uint8_t* src = out - dist;
-    if (dist >= 24) {
+    if (ZIBEL_LIKELY(dist >= 24)) {
         // Most matches are short: three words cover up to 24 bytes without a loop branch. All
         // three are loaded before any is stored, so that no load has to wait for a store of this
         // copy that covers it only in part (which the processor cannot forward).
@@ -562,6 +570,44 @@ InflateResult carefulSymbol(Inflater& z, bool* endOfBlock)
     return kInflateOk;
 }
 
+// In the fast loop, only the low byte of bitsleft counts: whole entries are subtracted from it
+// (their low byte is the number of bits to drop, and bitsleft's low byte never goes below it, so
+// nothing borrows from above), which leaves the upper bits meaningless but saves picking the byte
+// out of every entry. Shifts take the count modulo 64 as it is.
+
+// decodeSymbol for the literal/length table in the fast loop.
+template <bool kBmi2>
+ZIBEL_ALWAYS_INLINE uint32_t fastDecode(uint64_t& bitbuf, unsigned& bitsleft,
+                                        const uint32_t* litLen, uint64_t& saved)
+{
+    uint32_t e = litLen[lowBits(bitbuf, kLitLenBits)];
+    if (e & kSubtable) {
+        bitbuf >>= kLitLenBits;
+        bitsleft -= kLitLenBits;
+        e = litLen[(e >> 16) + lowBitsBy<kBmi2>(bitbuf, (e >> 8) & 0xF)];
+    }
+    saved = bitbuf;
+    bitbuf >>= e & 63;
+    bitsleft -= e;
+    return e;
+}
+
+// extraValue for a length or distance entry. Bits 12 and 13 are clear in those, so bits 8-13
+// give the codeword length as they are, and with BMI2 the entry itself is bzhi's count (its
+// low byte).
+template <bool kBmi2>
+ZIBEL_ALWAYS_INLINE unsigned fastExtraValue(uint32_t e, uint64_t saved)
+{
+    uint64_t field;
+#ifdef ZIBEL_INFLATE_BMI2
+    if (kBmi2)
+        __asm__("bzhi %2, %1, %0" : "=r"(field) : "r"(saved), "r"(uint64_t(e)));
+    else
+#endif
+        field = lowBits(saved, e & 0xFF);
+    return (e >> 16) + unsigned(field >> ((e >> 8) & 63));
+}
+
 enum FastExit { kFastLimit, kFastEnd, kFastFailed };
 
 // The fast loop: locals in registers, bounds rechecked once per iteration. Runs while at least
@@ -583,16 +629,19 @@ ZIBEL_ALWAYS_INLINE FastExit fastLoop(Inflater& z)
     // Branchless refill: load 8 bytes, keep whole bytes up to 56..63 valid bits, and move on by
     // as many bytes as were kept (the rest of the load lies above bitsleft, see BitReader).
     // Refilling right after a refill moves nothing, so the extra one here costs no input.
-    bitbuf |= load64(in) << bitsleft;
-    in += (63 - bitsleft) >> 3;
+    // (63 - bitsleft) is ~bitsleft & 63 while bitsleft's low byte is below 64.
+    bitbuf |= load64(in) << (bitsleft & 63);
+    in += (~bitsleft & 63) >> 3;
     bitsleft |= 56;
     // The main-table entry of the next symbol is looked up before each refill (a refill leaves
     // the low bits as they are), so that the table load overlaps the refill. Every such lookup
     // has at least kLitLenBits valid bits under it.
     uint32_t e = litLen[lowBits(bitbuf, kLitLenBits)];
-    do {
-        bitbuf |= load64(in) << bitsleft;
-        in += (63 - bitsleft) >> 3;
+    for (;;) {
+        if (in > inLimit || out > outLimit)
+            break;
+        bitbuf |= load64(in) << (bitsleft & 63);
+        in += (~bitsleft & 63) >> 3;
         bitsleft |= 56;
         if (e & kSubtable) {
             bitbuf >>= kLitLenBits;
@@ -600,17 +649,17 @@ ZIBEL_ALWAYS_INLINE FastExit fastLoop(Inflater& z)
             e = litLen[(e >> 16) + lowBitsBy<kBmi2>(bitbuf, (e >> 8) & 0xF)];
         }
         uint64_t saved = bitbuf;
-        bitbuf >>= e & 0xFF;
-        bitsleft -= e & 0xFF;
+        bitbuf >>= e & 63;
+        bitsleft -= e;
         if (e & kLiteral) {
             putLiterals(out, e);
             // A literal takes at most 15 bits and a length code with its extra bits 20, so the
             // 56 bits of a refill cover two more symbols after a literal, and three literals
             // leave at least 11 bits for the next lookup.
-            e = decodeSymbol<kBmi2>(bitbuf, bitsleft, litLen, kLitLenBits, saved);
+            e = fastDecode<kBmi2>(bitbuf, bitsleft, litLen, saved);
             if (e & kLiteral) {
                 putLiterals(out, e);
-                e = decodeSymbol<kBmi2>(bitbuf, bitsleft, litLen, kLitLenBits, saved);
+                e = fastDecode<kBmi2>(bitbuf, bitsleft, litLen, saved);
                 if (e & kLiteral) {
                     putLiterals(out, e);
                     e = litLen[lowBits(bitbuf, kLitLenBits)];
@@ -623,15 +672,15 @@ ZIBEL_ALWAYS_INLINE FastExit fastLoop(Inflater& z)
             failed = !ended;
             break;
         }
-        unsigned length = extraValue<kBmi2>(e, saved);
+        unsigned length = fastExtraValue<kBmi2>(e, saved);
         // The distance's main-table entry is looked up before the refill, from the bits
         // already there, so that the refill is not on the path from one table load to
         // the next. Only after two long literals can fewer than kDistBits remain; then it
         // is looked up again.
         e = dist[lowBits(bitbuf, kDistBits)];
-        bool refetch = bitsleft < kDistBits;
-        bitbuf |= load64(in) << bitsleft;
-        in += (63 - bitsleft) >> 3;
+        bool refetch = uint8_t(bitsleft) < kDistBits;
+        bitbuf |= load64(in) << (bitsleft & 63);
+        in += (~bitsleft & 63) >> 3;
         bitsleft |= 56;
         if (refetch)
             e = dist[lowBits(bitbuf, kDistBits)];
@@ -641,9 +690,9 @@ ZIBEL_ALWAYS_INLINE FastExit fastLoop(Inflater& z)
             e = dist[(e >> 16) + lowBitsBy<kBmi2>(bitbuf, (e >> 8) & 0xF)];
         }
         saved = bitbuf;
-        bitbuf >>= e & 0xFF;
-        bitsleft -= e & 0xFF;
-        unsigned distance = extraValue<kBmi2>(e, saved);
+        bitbuf >>= e & 63;
+        bitsleft -= e;
+        unsigned distance = fastExtraValue<kBmi2>(e, saved);
         if ((e & kInvalid) || distance > size_t(out - outStart)) {
             failed = true;
             break;
@@ -651,9 +700,9 @@ ZIBEL_ALWAYS_INLINE FastExit fastLoop(Inflater& z)
         copyMatchFast(out, distance, length);
         out += length;
         e = litLen[lowBits(bitbuf, kLitLenBits)];
-    } while (in <= inLimit && out <= outLimit);
+    }
     br.bitbuf = bitbuf;
-    br.bitsleft = bitsleft;
+    br.bitsleft = bitsleft & 0xFF;
     br.in = in;
     z.out = out;
     return failed ? kFastFailed : ended ? kFastEnd : kFastLimit;
