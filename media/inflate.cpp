@@ -675,15 +675,19 @@ ZIBEL_ALWAYS_INLINE FastExit fastLoop(Inflater& z)
         unsigned length = fastExtraValue<kBmi2>(e, saved);
         // The distance's main-table entry is looked up before the refill, from the bits
         // already there, so that the refill is not on the path from one table load to
-        // the next. Only after two long literals can fewer than kDistBits remain; then it
-        // is looked up again.
+        // the next. A distance takes at most 15 + 13 bits and the lookup after it
+        // kLitLenBits: only with fewer left is there a refill, which a match right after
+        // the refill above mostly does not need. Only after two long literals can fewer
+        // than kDistBits remain; then the entry is looked up again.
         e = dist[lowBits(bitbuf, kDistBits)];
-        bool refetch = uint8_t(bitsleft) < kDistBits;
-        bitbuf |= load64(in) << (bitsleft & 63);
-        in += (~bitsleft & 63) >> 3;
-        bitsleft |= 56;
-        if (refetch)
-            e = dist[lowBits(bitbuf, kDistBits)];
+        if (uint8_t(bitsleft) < 28 + kLitLenBits) {
+            bool refetch = uint8_t(bitsleft) < kDistBits;
+            bitbuf |= load64(in) << (bitsleft & 63);
+            in += (~bitsleft & 63) >> 3;
+            bitsleft |= 56;
+            if (refetch)
+                e = dist[lowBits(bitbuf, kDistBits)];
+        }
         if (e & kSubtable) {
             bitbuf >>= kDistBits;
             bitsleft -= kDistBits;
