@@ -1,6 +1,7 @@
 // Filling DIB rows from the decoded scanlines: undoing the filters a row at a time straight into
 // the DIB's pixel format, and placing Adam7 passes.
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -64,6 +65,20 @@ inline int paeth(int a, int b, int c)
     int best = pb < pa ? pb : pa;
     return pc < best ? c : pred;
 }
+
+// Rows unfiltered together (see undoWave below): the DIB rows from out on, the filtered rows from
+// raw on.
+struct WaveRows {
+    uint8_t* out;
+    size_t outStride;
+    const uint8_t* raw;  // the first row's filtered pixels
+    size_t rawStride;
+    const uint8_t* prev;  // the DIB row above the first row
+    size_t count;         // pixels in a row
+};
+// Rows unfiltered together at most: two registers of four rows each. Paeth rows go about a fifth
+// faster in groups of eight than of four; Average rows about the same.
+constexpr size_t kWaveRows = 8;
 
 // RGB and RGBA rows are unfiltered with SSE2 (part of every x86-64 processor): the channels of
 // a pixel are computed together in 16-bit lanes, one pixel after the other, which takes a third
@@ -259,6 +274,162 @@ size_t undoSubFirstByte(uint8_t* out, const uint8_t* raw, size_t count)
     }
     return x;
 }
+
+// Several rows of one filter, Paeth or Average, are unfiltered together as a
+// wavefront: each row runs one pixel behind the row above it, so that when row
+// i computes pixel x - i, row i - 1 has just computed pixel x - i + 1, and the
+// pixels row i needs from above (x - i, x - i - 1) are in registers. A register
+// holds four rows, row 4k + j's pixel in its 32-bit word j, the pixel's bytes
+// in DIB order; the up pixels are the register's previous value moved up a
+// word, with the DIB row above (or the register before) coming in at the
+// bottom. The filters are worked out on bytes, 16 at a time. The registers'
+// chains of left pixels are independent within a step, so a step's latency
+// covers G pixels instead of one. Pixels left of a row's first pixel enter as
+// zeros (and stay zero through both filters); pixels past a row's end are
+// computed from zeros but never stored, and feed only other pixels past the
+// end. The outer steps check every pixel position; the steps in between, where
+// every row is inside its picture and before its last pixel, do not.
+
+// The rows of a wavefront, each shifted left by its lag: at step s, raw[i] + s
+// * D is row i's pixel s - i. In registers, unlike WaveRows, which the stores
+// into the DIB might alias.
+template <unsigned D, unsigned G>
+struct WaveCursor {
+    const uint8_t* prev;
+    const uint8_t* raw[G];
+    uint8_t* out[G];
+    size_t count;
+
+    explicit WaveCursor(const WaveRows& w) : prev(w.prev), count(w.count)
+    {
+        // Rows after the first start inside the row above them.
+        for (unsigned i = 0; i < G; ++i) {
+            raw[i] = w.raw + i * (w.rawStride - D);
+            out[i] = w.out + i * (w.outStride - D);
+        }
+    }
+};
+
+// Pixel x of a row, found at step s; zero outside the row when Checked.
+template <unsigned D, bool Checked>
+inline uint32_t waveLoad(const uint8_t* row, ptrdiff_t s, ptrdiff_t x, size_t count)
+{
+    if (Checked && (x < 0 || size_t(x) >= count))
+        return 0;
+    return loadPixel<D>(row + size_t(s) * D, Checked && size_t(x) + 1 == count);
+}
+
+template <unsigned D, bool Checked>
+inline void waveStore(uint8_t* row, ptrdiff_t s, ptrdiff_t x, size_t count, uint32_t v)
+{
+    if (Checked && (x < 0 || size_t(x) >= count))
+        return;
+    storePixel<D>(row + size_t(s) * D, v, Checked && size_t(x) + 1 == count);
+}
+
+template <unsigned D, unsigned G, bool Paeth, bool Checked>
+inline void waveStep(const WaveCursor<D, G>& w, __m128i (&r)[(G + 3) / 4],
+                     __m128i (&c)[(G + 3) / 4], ptrdiff_t s)
+{
+    constexpr unsigned K = (G + 3) / 4;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i up = _mm_cvtsi32_si128(int(waveLoad<D, Checked>(w.prev, s, s, w.count)));
+    __m128i b[K];
+    b[0] = _mm_or_si128(_mm_slli_si128(r[0], 4), up);
+    for (unsigned k = 1; k < K; ++k)
+        b[k] = _mm_or_si128(_mm_slli_si128(r[k], 4), _mm_srli_si128(r[k - 1], 12));
+    for (unsigned k = 0; k < K; ++k) {
+        __m128i px[4];
+        for (unsigned j = 0; j < 4; ++j) {
+            unsigned i = 4 * k + j;
+            px[j] = i < G
+                        ? _mm_cvtsi32_si128(int(waveLoad<D, Checked>(w.raw[i], s, s - i, w.count)))
+                        : zero;
+        }
+        __m128i raw =
+            _mm_unpacklo_epi64(_mm_unpacklo_epi32(px[0], px[1]), _mm_unpacklo_epi32(px[2], px[3]));
+        // R, G, B (, A) to B, G, R (, A): R and B are the two 16-bit halves of raw
+        // & 0x00FF00FF.
+        const __m128i rb = _mm_set1_epi32(0x00FF00FF);
+        __m128i swapped = _mm_and_si128(raw, rb);
+        swapped = _mm_shufflehi_epi16(_mm_shufflelo_epi16(swapped, 0xB1), 0xB1);
+        raw = _mm_or_si128(_mm_andnot_si128(rb, raw), swapped);
+        __m128i a = r[k], pred;
+        if (Paeth) {
+            __m128i bc = _mm_subs_epu8(b[k], c[k]), cb = _mm_subs_epu8(c[k], b[k]);
+            __m128i ac = _mm_subs_epu8(a, c[k]), ca = _mm_subs_epu8(c[k], a);
+            __m128i pa = _mm_or_si128(bc, cb), pb = _mm_or_si128(ac, ca);
+            // pc = |(b - c) + (a - c)|: when the two have one sign, pa + pb, never
+            // below min(pa, pb), so c is never the nearest; otherwise max - min,
+            // nearer than both when max - min < min.
+            __m128i opposite = _mm_or_si128(_mm_min_epu8(bc, ca), _mm_min_epu8(cb, ac));
+            __m128i least = _mm_min_epu8(pa, pb);
+            __m128i nearer = _mm_subs_epu8(least, _mm_sub_epi8(_mm_max_epu8(pa, pb), least));
+            __m128i notC = _mm_cmpeq_epi8(_mm_min_epu8(nearer, opposite), zero);
+            __m128i takeA = _mm_cmpeq_epi8(least, pa);
+            pred = _mm_or_si128(_mm_and_si128(takeA, a), _mm_andnot_si128(takeA, b[k]));
+            pred = _mm_or_si128(_mm_and_si128(notC, pred), _mm_andnot_si128(notC, c[k]));
+            c[k] = b[k];
+        } else {
+            // (a + b) >> 1 is the rounded-up average less the low bit of a + b.
+            __m128i odd = _mm_and_si128(_mm_xor_si128(a, b[k]), _mm_set1_epi8(1));
+            pred = _mm_sub_epi8(_mm_avg_epu8(a, b[k]), odd);
+        }
+        r[k] = _mm_add_epi8(raw, pred);
+        __m128i v = r[k];
+        for (unsigned j = 0; j < 4; ++j, v = _mm_srli_si128(v, 4)) {
+            unsigned i = 4 * k + j;
+            if (i < G)
+                waveStore<D, Checked>(w.out[i], s, s - i, w.count, uint32_t(_mm_cvtsi128_si32(v)));
+        }
+    }
+}
+
+template <unsigned D, unsigned G, bool Paeth>
+void undoWave(const WaveRows& rows)
+{
+    constexpr unsigned K = (G + 3) / 4;
+    const WaveCursor<D, G> w(rows);
+    __m128i r[K], c[K];
+    for (unsigned k = 0; k < K; ++k)
+        r[k] = c[k] = _mm_setzero_si128();
+    const ptrdiff_t lag = G - 1, steps = ptrdiff_t(w.count) + lag;
+    // Unchecked steps: every row at a pixel in [0, end), 3-byte pixels short of
+    // the last one.
+    const ptrdiff_t end = ptrdiff_t(w.count) - (D == 3 ? 1 : 0);
+    ptrdiff_t s = 0;
+    for (; s < lag; ++s)
+        waveStep<D, G, Paeth, true>(w, r, c, s);
+    for (; s < end; ++s)
+        waveStep<D, G, Paeth, false>(w, r, c, s);
+    for (; s < steps; ++s)
+        waveStep<D, G, Paeth, true>(w, r, c, s);
+}
+
+// Unfilters up to `rows` rows of one filter type (Paeth or Average) as a
+// wavefront; returns how many it did (0 for fewer than two).
+template <unsigned D>
+size_t undoRowGroup(uint8_t type, const WaveRows& w, size_t rows)
+{
+    bool paeth = type == 4;
+    if (rows >= 8) {
+        paeth ? undoWave<D, 8, true>(w) : undoWave<D, 8, false>(w);
+        return 8;
+    }
+    if (rows >= 4) {
+        paeth ? undoWave<D, 4, true>(w) : undoWave<D, 4, false>(w);
+        return 4;
+    }
+    if (rows == 3) {
+        paeth ? undoWave<D, 3, true>(w) : undoWave<D, 3, false>(w);
+        return 3;
+    }
+    if (rows == 2) {
+        paeth ? undoWave<D, 2, true>(w) : undoWave<D, 2, false>(w);
+        return 2;
+    }
+    return 0;
+}
 #else
 template <class L>
 constexpr bool kSimdFirstByte = false;
@@ -290,6 +461,22 @@ bool undoAverageSimd(uint8_t*, const uint8_t*, const uint8_t*, size_t)
     return false;
 }
 #endif
+
+// Row groups for the wavefront: 8-bit RGB and RGBA with SSE2, none otherwise.
+using RowGroupUndo = size_t (*)(uint8_t type, const WaveRows& rows, size_t count);
+
+RowGroupUndo rowGroupUndoFor(uint8_t colorType, uint8_t depth)
+{
+#if defined(__SSE2__)
+    if (depth == 8 && colorType == 2)
+        return undoRowGroup<3>;
+    if (depth == 8 && colorType == 6)
+        return undoRowGroup<4>;
+#endif
+    (void)colorType;
+    (void)depth;
+    return nullptr;
+}
 
 // Undoes one row of `count` pixels: out and prev in DIB order, raw as the file has it. The left
 // pixel (and for Paeth the upper left one) is carried in locals from one pixel to the next rather
@@ -551,6 +738,7 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size)
     bool widen = png->bitDepth == 2;  // 2-bit samples become 4-bit DIB pixels
     RowUndo undo = rowUndoFor(png->colorType, png->bitDepth);
     RowPairUndo undoPair = rowPairUndoFor(png->colorType, png->bitDepth);
+    RowGroupUndo group = rowGroupUndoFor(png->colorType, png->bitDepth);
 
     // Rows are unfiltered into the DIB itself, against the DIB row above, except for interlaced
     // and 2-bit pictures: those go through two working rows (current and previous) and, when both,
@@ -582,6 +770,7 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size)
         for (uint32_t y = 0; y < pass.height; ++y, scan += 1 + n) {
             uint8_t* row = bits + size_t(pass.y0 + size_t(y) * pass.dy) * f.stride;
             bool throughWork = interlaced || widen;
+            uint8_t type = scan[0];
             if (!throughWork && undoPair && y + 1 < pass.height && chainFilter(scan[0]) &&
                 chainFilter(scan[1 + n])) {
                 uint8_t* next = row + f.stride;
@@ -592,8 +781,24 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size)
                 ++y, scan += 1 + n;
                 continue;
             }
+            if (group && !throughWork && chainFilter(type)) {
+                size_t same = 1;
+                while (same < kWaveRows && y + same < pass.height && scan[same * (1 + n)] == type)
+                    ++same;
+                WaveRows w = {row, f.stride, scan + 1, 1 + n, above, units};
+                if (size_t done = same >= 2 ? group(type, w, same) : 0) {
+                    // Each row's last pixel is stored in its own bytes only, so the padding can
+                    // wait until the whole group is done.
+                    for (size_t i = 0; i < done; ++i)
+                        std::memset(row + i * f.stride + used, 0, f.stride - used);
+                    above = row + (done - 1) * f.stride;
+                    y += uint32_t(done - 1);
+                    scan += (done - 1) * (1 + n);
+                    continue;
+                }
+            }
             uint8_t* target = throughWork ? cur : row;
-            if (!undo(scan[0], target, scan + 1, above, units)) {
+            if (!undo(type, target, scan + 1, above, units)) {
                 ok = false;
                 break;
             }
