@@ -6,6 +6,7 @@
 // bytes that do.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,72 @@ TEST(PngFilters, RowsOfEveryLengthMatchLibpng)
                     ASSERT_EQ(row[i], 0) << "padding of row " << y;
             }
         }
+}
+
+// The PNG standard's reconstruction of one filtered row, byte by byte in file order, for the
+// tests below: `prev` is the unfiltered row above (zeros for the first row).
+Bytes unfilterRow(uint8_t filter, const Bytes& raw, const Bytes& prev, size_t bpp)
+{
+    Bytes out(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        int a = i >= bpp ? out[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+        int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        int predictor[] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+        out[i] = uint8_t(raw[i] + predictor[filter]);
+    }
+    return out;
+}
+
+// 8-bit RGB and RGBA rows of one filter (Paeth, Average) are unfiltered several at a time; each
+// pattern names the rows' filters (N, S, U, A, P), so that groups of every size up to past the
+// largest meet each other, the other filters and the picture's edges, at widths of 1, 2, 3, 4
+// (RGB rows without padding) and 17 pixels. The bytes are random, half of them from values at
+// the edges of the byte range to bring out Paeth's ties and the sums that overflow a byte. The
+// whole DIB is compared, padding included.
+TEST(PngFilters, RowGroupsMatchThePlainReconstruction)
+{
+    const char* patterns[] = {
+        "PP",    "PPP",     "PPPP",         "PPPPP",          "PPPPPPP", "PPPPPPPPPPPPP",
+        "AA",    "AAA",     "AAAA",         "AAAAA",          "AAAAAAA", "AAAAAAAAAAAAA",
+        "PPAPP", "AAPAAAA", "NPPSAAUPPPPA", "PPPPPAAAAAPPPP",
+    };
+    const uint8_t edges[] = {0x00, 0x01, 0x7f, 0x80, 0xfe, 0xff};
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (const char* pattern : patterns)
+        for (uint8_t colorType : {2, 6})
+            for (uint32_t width : {1u, 2u, 3u, 4u, 17u}) {
+                size_t bpp = colorType == 2 ? 3 : 4, rowBytes = width * bpp;
+                size_t stride = (rowBytes + 3) & ~size_t(3);
+                SCOPED_TRACE(std::string(pattern) + (colorType == 2 ? ", RGB" : ", RGBA") +
+                             ", width " + std::to_string(width));
+                Bytes scanlines, want, prev(rowBytes, 0);
+                for (const char* f = pattern; *f; ++f) {
+                    uint8_t filter = uint8_t(std::string("NSUAP").find(*f));
+                    Bytes raw(rowBytes);
+                    for (uint8_t& v : raw)
+                        v = next() % 2 ? edges[next() % 6] : uint8_t(next());
+                    scanlines.push_back(filter);
+                    scanlines.insert(scanlines.end(), raw.begin(), raw.end());
+                    prev = unfilterRow(filter, raw, prev, bpp);
+                    Bytes dib(stride, 0);
+                    for (size_t x = 0; x < rowBytes; x += bpp) {
+                        dib[x] = prev[x + 2], dib[x + 1] = prev[x + 1], dib[x + 2] = prev[x];
+                        if (bpp == 4)
+                            dib[x + 3] = prev[x + 3];
+                    }
+                    want.insert(want.end(), dib.begin(), dib.end());
+                }
+                uint32_t height = uint32_t(std::string(pattern).size());
+                DibResult r = decodeToDib(buildPng({{"IHDR", ihdrData(width, height, 8, colorType)},
+                                                    {"IDAT", zlibOf(scanlines)},
+                                                    {"IEND", {}}}));
+                ASSERT_EQ(r.stage, "") << std::hex << r.error;
+                EXPECT_EQ(r.bits, want);
+            }
 }
 
 }  // namespace
