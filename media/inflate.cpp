@@ -287,7 +287,9 @@ bool readBits(BitReader& br, unsigned n, unsigned* value)
 }
 
 // The fast loop is compiled twice on x86-64, once for processors with BMI2 (see fastLoopBmi2).
-#if defined(__x86_64__) && defined(__GNUC__)
+// ZIBEL_INFLATE_PLAIN_ONLY keeps only the plain loop, for the test build that checks it on
+// processors that have BMI2.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(ZIBEL_INFLATE_PLAIN_ONLY)
 #define ZIBEL_INFLATE_BMI2 1
 #endif
 #if defined(__GNUC__)
