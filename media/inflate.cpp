@@ -80,14 +80,17 @@ uint32_t precodeSymbolEntry(unsigned symbol)
     return (symbol << 16) | kLiteral;
 }
 
-unsigned reverseBits(unsigned code, unsigned length)
+// The next codeword of a canonical code, bit-reversed as the table indexes it: rev is the
+// current codeword of length len, reversed. Adding one to a codeword clears its trailing ones and
+// sets the zero above them; reversed, that is the highest zero below bit len and the ones above
+// it. The next length's first codeword is this one with zeros appended, which reversed are high
+// zero bits, so the result serves for a longer next codeword too. After the last codeword of a
+// complete code the result is meaningless (and unused).
+inline unsigned nextReversedCode(unsigned rev, unsigned len)
 {
-    unsigned r = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        r = (r << 1) | (code & 1);
-        code >>= 1;
-    }
-    return r;
+    unsigned zeros = (~rev & ((1u << len) - 1)) | 1;
+    unsigned bit = 0x80000000u >> __builtin_clz(zeros);
+    return (rev & (bit - 1)) | bit;
 }
 
 // Builds a decoding table for the canonical code given by lens[0, count). Codes longer than
@@ -100,67 +103,119 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
     unsigned lengthCount[kMaxCodeLength + 1] = {};
     for (unsigned s = 0; s < count; ++s)
         lengthCount[lens[s]]++;
-    lengthCount[0] = 0;
+    // Symbols sorted by code length (canonical order): offset[len] is where those of length len
+    // go; unused symbols are put after all of them.
+    unsigned offset[kMaxCodeLength + 1];
     int left = 1;
-    unsigned longest = 0;
+    unsigned codes = 0, shortest = 0, longest = 0;
     for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
         left = left * 2 - int(lengthCount[len]);
         if (left < 0)
             return false;
-        if (lengthCount[len])
+        offset[len] = codes;
+        codes += lengthCount[len];
+        if (lengthCount[len]) {
             longest = len;
+            if (!shortest)
+                shortest = len;
+        }
     }
+    offset[0] = codes;
+    uint16_t sorted[kLitLenSymbols];
+    for (unsigned s = 0; s < count; ++s)
+        sorted[offset[lens[s]]++] = uint16_t(s);
     unsigned mainSize = 1u << mainBits;
+    if (codes == 0) {
+        for (unsigned i = 0; i < mainSize; ++i)
+            table[i] = kInvalid;
+        return true;
+    }
+    // A complete code writes every entry; an incomplete one leaves entries as they were, which
+    // are set to kInvalid first.
+    bool complete = left == 0;
+
+    // The main table is built one code length at a time: with the codes of length len in place,
+    // its first 2^len entries are final for every pattern whose code is at most len long, and as
+    // such an entry repeats every 2^len, the next length starts from two copies of them.
+    unsigned size = 1u << (shortest < mainBits ? shortest : mainBits);
+    if (!complete)
+        for (unsigned i = 0; i < size; ++i)
+            table[i] = kInvalid;
+    unsigned rev = 0, next = 0;
+    uint16_t revs[kLitLenSymbols];  // of the codes up to mainBits long, in canonical order
+    for (unsigned len = shortest; len <= mainBits; ++len) {
+        uint32_t lengths = (len << 8) | len;
+        for (unsigned n = lengthCount[len]; n; --n) {
+            table[rev] = symbolEntry(sorted[next]) + lengths;
+            revs[next++] = uint16_t(rev);
+            rev = nextReversedCode(rev, len);
+        }
+        if (len == mainBits)
+            break;
+        std::memcpy(table + size, table, size * sizeof *table);
+        size *= 2;
+    }
+    unsigned mainCodes = next;
+
+    // Longer codes, by length, come in canonical order, so those sharing their first mainBits
+    // bits (one subtable) come one after another. Every subtable is as wide as the longest code
+    // needs.
     unsigned subBits = longest > mainBits ? longest - mainBits : 0;
-    // Cleared every time: the subtable flags below must not be left over from an earlier block.
-    for (unsigned i = 0; i < mainSize; ++i)
-        table[i] = kInvalid;
-    unsigned nextCode[kMaxCodeLength + 2] = {};
-    unsigned code = 0;
-    for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
-        code = (code + lengthCount[len - 1]) << 1;
-        nextCode[len] = code;
-    }
-    unsigned nextSubtable = mainSize;
-    for (unsigned s = 0; s < count; ++s) {
-        unsigned len = lens[s];
-        if (len == 0)
-            continue;
-        unsigned rev = reverseBits(nextCode[len]++, len);
-        uint32_t base = symbolEntry(s);
-        if (len <= mainBits) {
-            uint32_t entry = base + (len << 8) + len;
-            for (unsigned i = rev; i < mainSize; i += 1u << len)
-                table[i] = entry;
-            continue;
-        }
-        unsigned prefix = rev & (mainSize - 1);
-        if (!(table[prefix] & kSubtable)) {
-            table[prefix] = (nextSubtable << 16) | kSubtable | (subBits << 8) | mainBits;
-            for (unsigned i = 0; i < (1u << subBits); ++i)
-                table[nextSubtable + i] = kInvalid;
-            nextSubtable += 1u << subBits;
-        }
-        unsigned start = table[prefix] >> 16;
+    unsigned nextSubtable = mainSize, prefix = mainSize, start = 0;
+    for (unsigned len = mainBits + 1; len <= longest; ++len) {
         unsigned rest = len - mainBits;
-        uint32_t entry = base + (rest << 8) + rest;
-        for (unsigned i = rev >> mainBits; i < (1u << subBits); i += 1u << rest)
-            table[start + i] = entry;
+        uint32_t lengths = (rest << 8) | rest;
+        for (unsigned n = lengthCount[len]; n; --n) {
+            if ((rev & (mainSize - 1)) != prefix) {
+                prefix = rev & (mainSize - 1);
+                start = nextSubtable;
+                nextSubtable += 1u << subBits;
+                table[prefix] = (start << 16) | kSubtable | (subBits << 8) | mainBits;
+                if (!complete)
+                    for (unsigned i = 0; i < (1u << subBits); ++i)
+                        table[start + i] = kInvalid;
+            }
+            uint32_t entry = symbolEntry(sorted[next++]) + lengths;
+            for (unsigned i = rev >> mainBits; i < (1u << subBits); i += 1u << rest)
+                table[start + i] = entry;
+            rev = nextReversedCode(rev, len);
+        }
     }
-    if (pairLiterals) {
-        // The bits after a first literal of length len1 index the table at i >> len1; that entry is
-        // right for the second code if the second code fits in what is left of the width. Going
-        // down, every entry read (at i >> len1 <= i) is still unpaired, so no load waits on a store
-        // of this loop; and there are no branches, as which entries pair is unpredictable.
-        for (unsigned i = mainSize; i-- > 0;) {
-            uint32_t e = table[i];
-            unsigned len1 = (e >> 8) & 0xF;
-            uint32_t next = table[i >> len1];
-            unsigned len2 = (next >> 8) & 0xF;
-            uint32_t paired = (e & 0x00FF0000u) | ((next & 0x00FF0000u) << 8) | kLiteral |
-                              kLiteralPair | (len1 << 8) | (len1 + len2);
-            bool pairs = (e & next & kLiteral) != 0 && len1 + len2 <= mainBits;
-            table[i] = pairs ? paired : e;
+
+    if (!pairLiterals)
+        return true;
+    // A literal of length len1 takes the entries whose low len1 bits are its reversed code; the
+    // bits above, k, are what follows it in the stream, and the entry at k (below 2^(mainBits -
+    // len1)) is the second code if that code fits in what is left of the width. Only literals
+    // that leave room for the shortest literal can pair, so only their entries are rewritten.
+    unsigned shortestLiteral = 0;
+    for (unsigned j = 0; j < mainCodes && !shortestLiteral; ++j)
+        if (table[revs[j]] & kLiteral)
+            shortestLiteral = (table[revs[j]] >> 8) & 0xF;
+    if (!shortestLiteral || 2 * shortestLiteral > mainBits)
+        return true;
+    // What an entry adds as the second of a pair: its byte in bits 24-31 and its length, or a
+    // length no first literal leaves room for if it is not a literal. Read from here, as the
+    // entries themselves are rewritten below.
+    unsigned secondBits = mainBits - shortestLiteral;
+    uint32_t second[1u << (kLitLenBits - 1)];
+    for (unsigned k = 0; k < (1u << secondBits); ++k) {
+        uint32_t e = table[k];
+        second[k] = (e & kLiteral) ? ((e & 0x00FF0000u) << 8) | (e & 0xFF) : 0xFF;
+    }
+    for (unsigned j = 0; j < mainCodes; ++j) {
+        unsigned first = revs[j];
+        uint32_t single = table[first];
+        unsigned len1 = (single >> 8) & 0xF;
+        if (len1 > secondBits)
+            break;  // and so are all codes after it
+        if (!(single & kLiteral))
+            continue;
+        unsigned room = mainBits - len1;
+        uint32_t pair = single | kLiteralPair;
+        for (unsigned k = 0; k < (1u << room); ++k) {
+            uint32_t v = second[k];
+            table[first | (k << len1)] = (v & 0xFF) <= room ? pair + v : single;
         }
     }
     return true;
