@@ -194,15 +194,17 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
             shortestLiteral = (table[revs[j]] >> 8) & 0xF;
     if (!shortestLiteral || 2 * shortestLiteral > mainBits)
         return true;
-    // What an entry adds as the second of a pair: its byte in bits 24-31 and its length, or a
-    // length no first literal leaves room for if it is not a literal. Read from here, as the
-    // entries themselves are rewritten below.
+    // The entries below 2^(mainBits - shortestLiteral), as they are before any pairing: the
+    // second codes.
     unsigned secondBits = mainBits - shortestLiteral;
     uint32_t second[1u << (kLitLenBits - 1)];
-    for (unsigned k = 0; k < (1u << secondBits); ++k) {
-        uint32_t e = table[k];
-        second[k] = (e & kLiteral) ? ((e & 0x00FF0000u) << 8) | (e & 0xFF) : 0xFF;
-    }
+    std::memcpy(second, table, (1u << secondBits) * sizeof *table);
+    // For the first literals leaving room bits: what entry k adds to the first literal's entry,
+    // the second byte in bits 24-31, its length and kLiteralPair, or nothing if it is not a
+    // literal of at most room bits. Literals of one length come together, so it is made once per
+    // length.
+    uint32_t add[1u << (kLitLenBits - 1)];
+    unsigned addRoom = 0;
     for (unsigned j = 0; j < mainCodes; ++j) {
         unsigned first = revs[j];
         uint32_t single = table[first];
@@ -212,10 +214,21 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
         if (!(single & kLiteral))
             continue;
         unsigned room = mainBits - len1;
-        uint32_t pair = single | kLiteralPair;
-        for (unsigned k = 0; k < (1u << room); ++k) {
-            uint32_t v = second[k];
-            table[first | (k << len1)] = (v & 0xFF) <= room ? pair + v : single;
+        if (room != addRoom) {
+            addRoom = room;
+            for (unsigned k = 0; k < (1u << room); ++k) {
+                uint32_t e = second[k];
+                bool fits = (e & kLiteral) && (e & 0xFF) <= room;
+                add[k] = fits ? ((e & 0x00FF0000u) << 8) + (e & 0xFF) + kLiteralPair : 0;
+            }
+        }
+        // At least two entries (room >= shortestLiteral >= 1), always a power of two.
+        uint32_t* entry = table + first;
+        size_t stride = size_t(1) << len1;
+        for (const uint32_t *k = add, *end = add + (1u << room); k != end; k += 2) {
+            entry[0] = single + k[0];
+            entry[stride] = single + k[1];
+            entry += 2 * stride;
         }
     }
     return true;
