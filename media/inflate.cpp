@@ -57,7 +57,7 @@ constexpr uint8_t kPrecodeOrder[kPrecodeSymbols] = {16, 17, 18, 0, 8,  7, 9,  6,
                                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // What a symbol decodes to, before the codeword length is added.
-uint32_t litLenSymbolEntry(unsigned symbol)
+constexpr uint32_t litLenSymbolEntry(unsigned symbol)
 {
     if (symbol < 256)
         return (symbol << 16) | kLiteral;
@@ -69,50 +69,91 @@ uint32_t litLenSymbolEntry(unsigned symbol)
     }
     return kInvalid;
 }
-uint32_t distSymbolEntry(unsigned symbol)
+constexpr uint32_t distSymbolEntry(unsigned symbol)
 {
     if (symbol < 30)
         return (uint32_t(kDistBase[symbol]) << 16) | kDistExtra[symbol];
     return kInvalid;
 }
-uint32_t precodeSymbolEntry(unsigned symbol)
+constexpr uint32_t precodeSymbolEntry(unsigned symbol)
 {
     return (symbol << 16) | kLiteral;
 }
 
-// The next codeword of a canonical code, bit-reversed as the table indexes it: rev is the
-// current codeword of length len, reversed. Adding one to a codeword clears its trailing ones and
-// sets the zero above them; reversed, that is the highest zero below bit len and the ones above
-// it. The next length's first codeword is this one with zeros appended, which reversed are high
-// zero bits, so the result serves for a longer next codeword too. After the last codeword of a
-// complete code the result is meaningless (and unused).
-inline unsigned nextReversedCode(unsigned rev, unsigned len)
+// The same for every symbol of each alphabet, looked up while tables are built.
+struct SymbolEntries {
+    uint32_t litLen[kLitLenSymbols];
+    uint32_t dist[kDistSymbols];
+    uint32_t precode[kPrecodeSymbols];
+};
+constexpr SymbolEntries makeSymbolEntries()
 {
-    unsigned zeros = (~rev & ((1u << len) - 1)) | 1;
-    unsigned bit = 0x80000000u >> __builtin_clz(zeros);
-    return (rev & (bit - 1)) | bit;
+    SymbolEntries e{};
+    for (unsigned s = 0; s < kLitLenSymbols; ++s)
+        e.litLen[s] = litLenSymbolEntry(s);
+    for (unsigned s = 0; s < kDistSymbols; ++s)
+        e.dist[s] = distSymbolEntry(s);
+    for (unsigned s = 0; s < kPrecodeSymbols; ++s)
+        e.precode[s] = precodeSymbolEntry(s);
+    return e;
+}
+constexpr SymbolEntries kSymbolEntries = makeSymbolEntries();
+
+// The bits of every byte in reverse order, for turning codewords (sent from their high bit down)
+// into table indexes (read from the low bit up).
+struct ReversedBytes {
+    uint8_t of[256];
+};
+constexpr ReversedBytes makeReversedBytes()
+{
+    ReversedBytes r{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 8; ++i)
+            r.of[b] |= uint8_t(((b >> i) & 1) << (7 - i));
+    return r;
+}
+constexpr ReversedBytes kReversedBytes = makeReversedBytes();
+
+// A codeword of len bits (at most 15) bit-reversed.
+inline unsigned reverseCode(unsigned code, unsigned len)
+{
+    unsigned r = unsigned(kReversedBytes.of[code & 0xFF]) << 8 | kReversedBytes.of[code >> 8];
+    return r >> (16 - len);
 }
 
-// Builds a decoding table for the canonical code given by lens[0, count). Codes longer than
-// mainBits go to subtables behind the main table. Returns false for an over-subscribed code.
+// Builds a decoding table for the canonical code given by lens[0, count), whose symbols decode to
+// symbolEntries[0, count) (one of kSymbolEntries' arrays). Codes longer than mainBits go to
+// subtables behind the main table. Returns false for an over-subscribed code.
 // An incomplete code is accepted: the patterns it leaves free decode as kInvalid. With
 // pairLiterals, main-table literals that leave room for a second literal code are paired.
 bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigned count,
-                uint32_t (*symbolEntry)(unsigned), bool pairLiterals = false)
+                const uint32_t* symbolEntries, bool pairLiterals = false)
 {
+    // Symbols are counted and sorted by code length (canonical order) in kRuns runs of lens
+    // side by side, each with its own counters, so that a stretch of equal lengths does not make
+    // every step wait for the previous one's counter. The last run takes the rest of lens.
+    constexpr unsigned kRuns = 8;
+    unsigned runLength = count / kRuns;
+    uint16_t runCount[kRuns][kMaxCodeLength + 1] = {};
+    for (unsigned s = 0; s < runLength; ++s)
+        for (unsigned r = 0; r < kRuns; ++r)
+            runCount[r][lens[r * runLength + s]]++;
+    for (unsigned s = kRuns * runLength; s < count; ++s)
+        runCount[kRuns - 1][lens[s]]++;
     unsigned lengthCount[kMaxCodeLength + 1] = {};
-    for (unsigned s = 0; s < count; ++s)
-        lengthCount[lens[s]]++;
-    // Symbols sorted by code length (canonical order): offset[len] is where those of length len
-    // go; unused symbols are put after all of them.
-    unsigned offset[kMaxCodeLength + 1];
+    for (unsigned r = 0; r < kRuns; ++r)
+        for (unsigned len = 0; len <= kMaxCodeLength; ++len)
+            lengthCount[len] += runCount[r][len];
+    // offset[r][len]: where run r's next symbol of length len goes in sorted. Unused symbols go
+    // after all of the codes.
+    unsigned offset[kRuns][kMaxCodeLength + 1];
     int left = 1;
     unsigned codes = 0, shortest = 0, longest = 0;
     for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
         left = left * 2 - int(lengthCount[len]);
         if (left < 0)
             return false;
-        offset[len] = codes;
+        offset[0][len] = codes;
         codes += lengthCount[len];
         if (lengthCount[len]) {
             longest = len;
@@ -120,10 +161,16 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
                 shortest = len;
         }
     }
-    offset[0] = codes;
+    offset[0][0] = codes;
+    for (unsigned len = 0; len <= kMaxCodeLength; ++len)
+        for (unsigned r = 1; r < kRuns; ++r)
+            offset[r][len] = offset[r - 1][len] + runCount[r - 1][len];
     uint16_t sorted[kLitLenSymbols];
-    for (unsigned s = 0; s < count; ++s)
-        sorted[offset[lens[s]]++] = uint16_t(s);
+    for (unsigned s = 0; s < runLength; ++s)
+        for (unsigned r = 0; r < kRuns; ++r)
+            sorted[offset[r][lens[r * runLength + s]]++] = uint16_t(r * runLength + s);
+    for (unsigned s = kRuns * runLength; s < count; ++s)
+        sorted[offset[kRuns - 1][lens[s]]++] = uint16_t(s);
     unsigned mainSize = 1u << mainBits;
     if (codes == 0) {
         for (unsigned i = 0; i < mainSize; ++i)
@@ -141,14 +188,17 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
     if (!complete)
         for (unsigned i = 0; i < size; ++i)
             table[i] = kInvalid;
-    unsigned rev = 0, next = 0;
+    // code: the next codeword; each length's first one is the last one's successor with a zero
+    // appended (shifting the zero it starts from is harmless).
+    unsigned code = 0, next = 0;
     uint16_t revs[kLitLenSymbols];  // of the codes up to mainBits long, in canonical order
     for (unsigned len = shortest; len <= mainBits; ++len) {
         uint32_t lengths = (len << 8) | len;
+        code <<= 1;
         for (unsigned n = lengthCount[len]; n; --n) {
-            table[rev] = symbolEntry(sorted[next]) + lengths;
+            unsigned rev = reverseCode(code++, len);
+            table[rev] = symbolEntries[sorted[next]] + lengths;
             revs[next++] = uint16_t(rev);
-            rev = nextReversedCode(rev, len);
         }
         if (len == mainBits)
             break;
@@ -165,7 +215,9 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
     for (unsigned len = mainBits + 1; len <= longest; ++len) {
         unsigned rest = len - mainBits;
         uint32_t lengths = (rest << 8) | rest;
+        code <<= 1;
         for (unsigned n = lengthCount[len]; n; --n) {
+            unsigned rev = reverseCode(code++, len);
             if ((rev & (mainSize - 1)) != prefix) {
                 prefix = rev & (mainSize - 1);
                 start = nextSubtable;
@@ -175,10 +227,9 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
                     for (unsigned i = 0; i < (1u << subBits); ++i)
                         table[start + i] = kInvalid;
             }
-            uint32_t entry = symbolEntry(sorted[next++]) + lengths;
+            uint32_t entry = symbolEntries[sorted[next++]] + lengths;
             for (unsigned i = rev >> mainBits; i < (1u << subBits); i += 1u << rest)
                 table[start + i] = entry;
-            rev = nextReversedCode(rev, len);
         }
     }
 
@@ -218,17 +269,24 @@ bool buildTable(uint32_t* table, unsigned mainBits, const uint8_t* lens, unsigne
             addRoom = room;
             for (unsigned k = 0; k < (1u << room); ++k) {
                 uint32_t e = second[k];
-                bool fits = (e & kLiteral) && (e & 0xFF) <= room;
-                add[k] = fits ? ((e & 0x00FF0000u) << 8) + (e & 0xFF) + kLiteralPair : 0;
+                uint32_t fits = ((e & kLiteral) != 0) & ((e & 0xFF) <= room);
+                add[k] = (((e & 0x00FF0000u) << 8) + (e & 0xFF) + kLiteralPair) * fits;
             }
         }
-        // At least two entries (room >= shortestLiteral >= 1), always a power of two.
+        // 2^room entries, at least two (room >= shortestLiteral >= 1).
         uint32_t* entry = table + first;
         size_t stride = size_t(1) << len1;
-        for (const uint32_t *k = add, *end = add + (1u << room); k != end; k += 2) {
+        if (room == 1) {
+            entry[0] = single + add[0];
+            entry[stride] = single + add[1];
+            continue;
+        }
+        for (const uint32_t *k = add, *end = add + (1u << room); k != end; k += 4) {
             entry[0] = single + k[0];
             entry[stride] = single + k[1];
-            entry += 2 * stride;
+            entry[2 * stride] = single + k[2];
+            entry[3 * stride] = single + k[3];
+            entry += 4 * stride;
         }
     }
     return true;
@@ -542,7 +600,7 @@ bool readDynamicHeader(Inflater& z)
             return false;
         precodeLens[kPrecodeOrder[i]] = uint8_t(v);
     }
-    if (!buildTable(z.precode, kPrecodeBits, precodeLens, kPrecodeSymbols, precodeSymbolEntry))
+    if (!buildTable(z.precode, kPrecodeBits, precodeLens, kPrecodeSymbols, kSymbolEntries.precode))
         return false;
     uint8_t lens[286 + 30];
     unsigned total = litCount + distCount;
@@ -579,8 +637,8 @@ bool readDynamicHeader(Inflater& z)
     }
     if (lens[256] == 0)
         return false;  // a block must be able to end
-    return buildTable(z.litLen, kLitLenBits, lens, litCount, litLenSymbolEntry, true) &&
-           buildTable(z.dist, kDistBits, lens + litCount, distCount, distSymbolEntry);
+    return buildTable(z.litLen, kLitLenBits, lens, litCount, kSymbolEntries.litLen, true) &&
+           buildTable(z.dist, kDistBits, lens + litCount, distCount, kSymbolEntries.dist);
 }
 
 void buildFixedTables(Inflater& z)
@@ -590,10 +648,10 @@ void buildFixedTables(Inflater& z)
     std::memset(lens + 144, 9, 112);
     std::memset(lens + 256, 7, 24);
     std::memset(lens + 280, 8, 8);
-    buildTable(z.litLen, kLitLenBits, lens, kLitLenSymbols, litLenSymbolEntry, true);
+    buildTable(z.litLen, kLitLenBits, lens, kLitLenSymbols, kSymbolEntries.litLen, true);
     uint8_t distLens[kDistSymbols];
     std::memset(distLens, 5, kDistSymbols);
-    buildTable(z.dist, kDistBits, distLens, kDistSymbols, distSymbolEntry);
+    buildTable(z.dist, kDistBits, distLens, kDistSymbols, kSymbolEntries.dist);
 }
 
 // One symbol through the careful path, checking every bound. Sets *endOfBlock at the block's end.
