@@ -605,7 +605,8 @@ bool readDynamicHeader(Inflater& z)
     uint8_t lens[286 + 30];
     unsigned total = litCount + distCount;
     for (unsigned i = 0; i < total;) {
-        if (!refillCareful(br))
+        // A precode symbol takes at most 7 bits and its repeat count 7 more.
+        if (br.bitsleft < 14 && !refillCareful(br))
             return false;
         uint64_t saved;
         uint32_t e = lookup(br, z.precode, kPrecodeBits, &saved);
