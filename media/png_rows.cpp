@@ -740,18 +740,21 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size)
     RowPairUndo undoPair = rowPairUndoFor(png->colorType, png->bitDepth);
     RowGroupUndo group = rowGroupUndoFor(png->colorType, png->bitDepth);
 
-    // Rows are unfiltered into the DIB itself, against the DIB row above, except for interlaced
-    // and 2-bit pictures: those go through two working rows (current and previous) and, when both,
-    // one widened row.
+    // Rows are unfiltered into the DIB itself, against the DIB row above, where a reduced row is
+    // a whole DIB row: always in plain pictures, in the last pass of interlaced ones (every other
+    // row, all its pixels) unless their pixels are packed in bytes. Other rows, and all rows of
+    // 2-bit pictures, are unfiltered into a working block of up to kWaveRows rows and from there
+    // placed (or widened) into the DIB. There are two blocks, used in turn, so that the block
+    // being written never holds the row above it; then one widened row and one of zeros.
     size_t work = size_t(pngRowBytes(png->width, bpp > f.bitsPerPixel ? bpp : f.bitsPerPixel)) + 16;
-    uint8_t* buffer = new (std::nothrow) uint8_t[4 * work];
+    uint8_t* buffer = new (std::nothrow) uint8_t[(2 * kWaveRows + 2) * work];
     if (!buffer)
         return fail(png, PngErrorNoMemory);
-    uint8_t* cur = buffer;
-    uint8_t* prev = buffer + work;
-    uint8_t* widened = buffer + 2 * work;
-    uint8_t* zeros = buffer + 3 * work;
+    uint8_t* blocks[2] = {buffer, buffer + kWaveRows * work};
+    uint8_t* widened = buffer + 2 * kWaveRows * work;
+    uint8_t* zeros = widened + work;
     std::memset(zeros, 0, work);
+    unsigned side = 0;
 
     if (interlaced)
         std::memset(bits, 0, f.imageSize());
@@ -766,61 +769,57 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size)
         size_t n = size_t(pngRowBytes(pass.width, bpp));                // filtered bytes of a row
         size_t units = packed ? n : pass.width;                         // what undoRow counts
         size_t used = size_t(pngRowBytes(pass.width, f.bitsPerPixel));  // DIB bytes of a row
+        bool direct = !widen && (!interlaced || (pass.dx == 1 && !packed));
+        size_t dibStride = size_t(f.stride) * pass.dy;  // from one row of the pass to the next
         const uint8_t* above = zeros;
         for (uint32_t y = 0; y < pass.height; ++y, scan += 1 + n) {
             uint8_t* row = bits + size_t(pass.y0 + size_t(y) * pass.dy) * f.stride;
-            bool throughWork = interlaced || widen;
+            uint8_t* out = direct ? row : blocks[side];
+            size_t outStride = direct ? dibStride : work;
             uint8_t type = scan[0];
-            if (!throughWork && undoPair && y + 1 < pass.height && chainFilter(scan[0]) &&
-                chainFilter(scan[1 + n])) {
-                uint8_t* next = row + f.stride;
-                undoPair(scan[0], scan[1 + n], row, next, scan + 1, scan + 2 + n, above, units);
-                std::memset(row + used, 0, f.stride - used);
-                std::memset(next + used, 0, f.stride - used);
-                above = next;
-                ++y, scan += 1 + n;
-                continue;
-            }
-            if (group && !throughWork && chainFilter(type)) {
+            size_t done = 0;  // rows unfiltered in this step
+            if (undoPair && y + 1 < pass.height && chainFilter(type) && chainFilter(scan[1 + n])) {
+                undoPair(type, scan[1 + n], out, out + outStride, scan + 1, scan + 2 + n, above,
+                         units);
+                done = 2;
+            } else if (group && chainFilter(type)) {
                 size_t same = 1;
                 while (same < kWaveRows && y + same < pass.height && scan[same * (1 + n)] == type)
                     ++same;
-                WaveRows w = {row, f.stride, scan + 1, 1 + n, above, units};
-                if (size_t done = same >= 2 ? group(type, w, same) : 0) {
-                    // Each row's last pixel is stored in its own bytes only, so the padding can
-                    // wait until the whole group is done.
-                    for (size_t i = 0; i < done; ++i)
-                        std::memset(row + i * f.stride + used, 0, f.stride - used);
-                    above = row + (done - 1) * f.stride;
-                    y += uint32_t(done - 1);
-                    scan += (done - 1) * (1 + n);
+                WaveRows w = {out, outStride, scan + 1, 1 + n, above, units};
+                done = same >= 2 ? group(type, w, same) : 0;
+            }
+            if (!done) {
+                if (!undo(type, out, scan + 1, above, units)) {
+                    ok = false;
+                    break;
+                }
+                done = 1;
+            }
+            // Each row's last pixel is stored in its own bytes only, so the rows can be finished
+            // once all of them are unfiltered.
+            for (size_t i = 0; i < done; ++i) {
+                uint8_t* dibRow = row + i * dibStride;
+                if (direct) {
+                    std::memset(dibRow + used, 0, f.stride - used);
                     continue;
                 }
+                const uint8_t* pixels = out + i * outStride;
+                if (widen) {
+                    uint8_t* to = interlaced ? widened : dibRow;
+                    widen2To4(to, pixels, pass.width);
+                    pixels = to;
+                    if (!interlaced)
+                        std::memset(dibRow + used, 0, f.stride - used);
+                }
+                if (interlaced)
+                    placePass(dibRow, pixels, pass, f.bitsPerPixel);
             }
-            uint8_t* target = throughWork ? cur : row;
-            if (!undo(type, target, scan + 1, above, units)) {
-                ok = false;
-                break;
-            }
-            if (!throughWork) {
-                std::memset(row + used, 0, f.stride - used);
-                above = row;
-                continue;
-            }
-            const uint8_t* pixels = cur;
-            if (widen) {
-                uint8_t* to = interlaced ? widened : row;
-                widen2To4(to, cur, pass.width);
-                pixels = to;
-                if (!interlaced)
-                    std::memset(row + used, 0, f.stride - used);
-            }
-            if (interlaced)
-                placePass(row, pixels, pass, f.bitsPerPixel);
-            above = cur;
-            uint8_t* t = prev;
-            prev = cur;
-            cur = t;
+            above = out + (done - 1) * outStride;
+            if (!direct)
+                side ^= 1;
+            y += uint32_t(done - 1);
+            scan += (done - 1) * (1 + n);
         }
     }
     delete[] buffer;
