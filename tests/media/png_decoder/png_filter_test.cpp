@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "media/png_layout.h"
 #include "png_test_support.h"
 
 namespace {
@@ -176,49 +177,71 @@ TEST(PngFilters, GoldenRowsForEveryLayout)
     }
 }
 
-// Rows long enough for the decoder's 16-pixel blocks, and the lengths around them, against
-// libpng. The filtered bytes are random. The rows' filter types give every ordered pair of
+// Rows long enough for the decoder's 16-pixel blocks, and the lengths around them, plain and
+// interlaced, against libpng. The filtered bytes are random. The rows' filter types are taken in
+// turn from `filters`: its first 16, the rows of a plain picture, give every ordered pair of
 // Average and Paeth, which are undone two rows at a time for one-byte DIB pixels, and either of
-// them alone between other types and as the last row.
+// them alone between other types and as the last row; then come runs of Paeth and of Average
+// rows past the largest group of rows unfiltered together. In interlaced pictures the runs fall
+// in passes of every size and cross from one pass to the next. The interlaced sizes leave passes
+// empty (1 x 1, 1 x 9), one pixel wide (5 x 5) or one row high (40 x 3), and give the passes
+// long runs of rows (17 x 70).
 TEST(PngFilters, RowsOfEveryLengthMatchLibpng)
 {
-    const uint8_t filters[] = {kSub,   kUp,      kNone,    kAverage, kAverage, kAverage,
-                               kPaeth, kPaeth,   kAverage, kPaeth,   kPaeth,   kPaeth,
-                               kSub,   kAverage, kUp,      kPaeth};
+    const uint8_t filters[] = {kSub,     kUp,      kNone,    kAverage, kAverage, kAverage, kPaeth,
+                               kPaeth,   kAverage, kPaeth,   kPaeth,   kPaeth,   kSub,     kAverage,
+                               kUp,      kPaeth,   kPaeth,   kPaeth,   kPaeth,   kPaeth,   kPaeth,
+                               kPaeth,   kPaeth,   kPaeth,   kAverage, kAverage, kAverage, kAverage,
+                               kAverage, kAverage, kAverage, kAverage, kAverage, kNone};
     const struct {
         const char* layout;
         uint8_t colorType, depth;
     } layouts[] = {
-        {"grey 1", 0, 1},       {"grey 8", 0, 8},         {"grey 16", 0, 16},
-        {"grey alpha 8", 4, 8}, {"grey alpha 16", 4, 16}, {"rgb 8", 2, 8},
-        {"rgb 16", 2, 16},      {"rgba 8", 6, 8},         {"rgba 16", 6, 16},
+        {"grey 1", 0, 1},       {"grey 2", 0, 2},         {"grey 8", 0, 8}, {"grey 16", 0, 16},
+        {"grey alpha 8", 4, 8}, {"grey alpha 16", 4, 16}, {"rgb 8", 2, 8},  {"rgb 16", 2, 16},
+        {"rgba 8", 6, 8},       {"rgba 16", 6, 16},
     };
+    struct Size {
+        uint32_t width, height;
+        uint8_t interlace;
+    };
+    std::vector<Size> sizes;
     // One pixel; a block less one, one block, a block and one; two blocks and a part; grey 1 at
     // 129 pixels has one block of bytes and one byte more.
-    const uint32_t widths[] = {1, 15, 16, 17, 40, 129};
+    for (uint32_t width : {1, 15, 16, 17, 40, 129})
+        sizes.push_back({width, 16, 0});
+    for (Size s : {Size{1, 1, 1}, {1, 9, 1}, {5, 5, 1}, {40, 3, 1}, {17, 70, 1}, {129, 20, 1}})
+        sizes.push_back(s);
     uint32_t seed = 1;
     auto random = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return uint8_t(seed >> 16);
     };
     for (const auto& l : layouts)
-        for (uint32_t width : widths) {
-            SCOPED_TRACE(std::string(l.layout) + ", " + std::to_string(width) + " pixels");
+        for (Size size : sizes) {
+            uint32_t width = size.width, height = size.height;
+            SCOPED_TRACE(std::string(l.layout) + ", " + std::to_string(width) + " x " +
+                         std::to_string(height) + (size.interlace ? ", interlaced" : ""));
             unsigned channels = l.colorType == 2   ? 3
                                 : l.colorType == 4 ? 2
                                 : l.colorType == 6 ? 4
                                                    : 1;
-            size_t rowBytes = (size_t(width) * l.depth * channels + 7) / 8;
+            PngPass passes[7];
+            int count = pngPasses(width, height, size.interlace == 1, passes);
             Bytes scanlines;
-            for (uint8_t filter : filters) {
-                scanlines.push_back(filter);
-                for (size_t i = 0; i < rowBytes; ++i)
-                    scanlines.push_back(random());
+            size_t rows = 0;
+            for (int p = 0; p < count; ++p) {
+                size_t rowBytes = (size_t(passes[p].width) * l.depth * channels + 7) / 8;
+                for (uint32_t y = 0; y < passes[p].height; ++y, ++rows) {
+                    scanlines.push_back(filters[rows % sizeof filters]);
+                    for (size_t i = 0; i < rowBytes; ++i)
+                        scanlines.push_back(random());
+                }
             }
-            uint32_t height = uint32_t(sizeof filters);
-            Bytes file = buildPng({{"IHDR", ihdrData(width, height, l.depth, l.colorType)},
-                                   {"IDAT", zlibOf(scanlines)},
-                                   {"IEND", {}}});
+            Bytes file =
+                buildPng({{"IHDR", ihdrData(width, height, l.depth, l.colorType, size.interlace)},
+                          {"IDAT", zlibOf(scanlines)},
+                          {"IEND", {}}});
             Reference want;
             ASSERT_TRUE(decodeWithLibpng(file, &want));
             DibResult have = decodeToDib(file);
