@@ -756,8 +756,14 @@ bool fillDibRows(PngLoader* png, uint8_t* bits, size_t size)
     std::memset(zeros, 0, work);
     unsigned side = 0;
 
-    if (interlaced)
+    // Passes of packed pixels OR their bits into the DIB, which must start out zero. Wider pixels
+    // are each written by one pass, leaving only the rows' padding to clear.
+    size_t dibUsed = size_t(pngRowBytes(png->width, f.bitsPerPixel));
+    if (interlaced && f.bitsPerPixel < 8)
         std::memset(bits, 0, f.imageSize());
+    else if (interlaced && dibUsed < f.stride)
+        for (size_t y = 0; y < png->height; ++y)
+            std::memset(bits + y * f.stride + dibUsed, 0, f.stride - dibUsed);
     PngPass passes[7];
     int count = pngPasses(png->width, png->height, interlaced, passes);
     const uint8_t* scan = png->scanlines;
