@@ -792,6 +792,15 @@ ZIBEL_ALWAYS_INLINE FastExit fastLoop(Inflater& z)
                 if (e & kLiteral) {
                     putLiterals(out, e);
                     e = litLen[lowBits(bitbuf, kLitLenBits)];
+                    // A fourth literal (or pair) from a main-table entry takes at most
+                    // kLitLenBits; with twice that left, the lookup after it still has
+                    // kLitLenBits valid bits under it.
+                    if ((e & kLiteral) && uint8_t(bitsleft) >= 2 * kLitLenBits) {
+                        putLiterals(out, e);
+                        bitbuf >>= e & 63;
+                        bitsleft -= e;
+                        e = litLen[lowBits(bitbuf, kLitLenBits)];
+                    }
                     continue;
                 }
             }
