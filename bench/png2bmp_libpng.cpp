@@ -7,11 +7,7 @@
 // png2bmp's DIB, its rows are not cleared first: each byte is written once; and like png2bmp it
 // maps the input file rather than reading it through stdio.
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -54,22 +50,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: png2bmp_libpng IN.png OUT.bmp\n");
         return 2;
     }
-    int fd = open(argv[1], O_RDONLY);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0) {
-        std::perror(argv[1]);
+    Mapped in{nullptr, 0, 0};
+    if (!mapInputFile(argv[1], &in.data, &in.size))
         return 1;
-    }
-    Mapped in{nullptr, size_t(st.st_size), 0};
-    if (in.size > 0) {
-        void* mapped = mmap(nullptr, in.size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapped == MAP_FAILED) {
-            std::perror(argv[1]);
-            return 1;
-        }
-        in.data = static_cast<const uint8_t*>(mapped);
-    }
-    close(fd);
     png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(p);
     std::unique_ptr<uint8_t[]> bits;

@@ -5,11 +5,6 @@
 // png2bmp_process.cpp gives the large blocks (the decoder's scanline buffer, the DIB) huge pages
 // and writes the file in one writev, under a temporary name renamed over OUT.bmp.
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -33,23 +28,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: png2bmp IN.png OUT.bmp\n");
         return 2;
     }
-    int fd = open(argv[1], O_RDONLY);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0) {
-        std::perror(argv[1]);
+    const uint8_t* file;
+    size_t size;
+    if (!mapInputFile(argv[1], &file, &size))
         return 1;
-    }
-    size_t size = size_t(st.st_size);
-    const uint8_t* file = nullptr;
-    if (size > 0) {
-        void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapped == MAP_FAILED) {
-            std::perror(argv[1]);
-            return 1;
-        }
-        file = static_cast<const uint8_t*>(mapped);
-    }
-    close(fd);
 
     PngLoader png;
     PngDibFormat format;

@@ -140,6 +140,31 @@ void operator delete(void* block, size_t) noexcept
 }
 #endif
 
+bool mapInputFile(const char* path, const uint8_t** data, size_t* size)
+{
+    int fd = open(path, O_RDONLY);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        std::perror(path);
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    *data = nullptr;
+    *size = size_t(st.st_size);
+    if (*size > 0) {
+        void* mapped = mmap(nullptr, *size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped == MAP_FAILED) {
+            std::perror(path);
+            close(fd);
+            return false;
+        }
+        *data = static_cast<const uint8_t*>(mapped);
+    }
+    close(fd);
+    return true;
+}
+
 bool writeBmpFile(const char* program, const char* path, const uint8_t* info, size_t infoSize,
                   const uint8_t* bits, size_t bitsSize)
 {

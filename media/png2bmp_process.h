@@ -11,6 +11,10 @@
 // advised for transparent huge pages, so that the kernel fills a 9 MB buffer in a handful of
 // 2 MB faults rather than some 2,200 faults of 4 KB. Smaller blocks come from malloc.
 
+// Maps the file at path read-only and gives its bytes (none for an empty file); on failure prints
+// "PATH: REASON" to stderr and returns false. The mapping lasts until the process ends.
+bool mapInputFile(const char* path, const uint8_t** data, size_t* size);
+
 // Writes a BMP file: the 14-byte file header, then info[0, infoSize) (the BITMAPINFO) and
 // bits[0, bitsSize) (the rows), in one writev. A regular file (or a new name) is written as a
 // temporary file beside it and renamed over it, so that a failure leaves the old file or none,
