@@ -20,7 +20,9 @@ def main():
     wasm = sys.argv[3] if len(sys.argv) > 3 else ""
     built = bool(wasm)
     core = base64.b64encode(pathlib.Path(wasm).read_bytes()).decode() if built else ""
-    script = (folder / "page.js").read_text(encoding="utf-8").replace("@WASM@", core)
+    # The page library, then the web edition's start, which carries the core.
+    script = ((folder / "page_library.js").read_text(encoding="utf-8") +
+              (folder / "page.js").read_text(encoding="utf-8").replace("@WASM@", core))
     style = (folder / "page.css").read_text(encoding="utf-8")
     # Nothing but the page itself: its one script and one style, pictures and clips from the blob:
     # addresses it makes of its own bytes, and no connection anywhere.

@@ -1,0 +1,576 @@
+// The quiz board in the browser: the one page library of the web edition's page (web/page.js) and
+// the studio's preview. The quiz arrives as the executable stores it (compressed, maybe
+// enciphered); the player's own core, compiled to WebAssembly, reads it and judges every answer,
+// so the accepted answers never reach this script. Quiz texts are set as text, never as markup.
+//
+//   ZibelPage.loadCore(bytes)            the core module, instantiated (a promise)
+//   ZibelPage.play(root, data, core, o)  draws and plays the quiz of `data` (the page's data block,
+//                                        as `zibel html` writes it) inside root, which holds the
+//                                        markup of web/page_body.html; o.ownDocument: the page is
+//                                        the quiz's own (its title, answers kept in the browser)
+// One core instance holds one quiz at a time: play() loads its quiz into the core it is given.
+const ZibelPage = (function () {
+  'use strict';
+
+  const VERDICT_RIGHT = 1;
+  const HINT_HIDE = 1, HINT_CLEAR_ALL = 2, HINT_SHOW = 4, HINT_REVEAL = 8, HINT_TEXT = 16,
+    HINT_SOLVED = 32, HINT_ALL_WHEN_RIGHT = 64;
+  const KIND_TEXT = 0, KIND_PICTURE = 1, KIND_AUDIO = 2, KIND_VIDEO = 3;
+  const FIELD_LIMIT = 80;  // characters an answer field of the player accepts
+  const PICTURE_BOX = 260;
+
+  // Code page 1252 at 0x80-0x9F; 0x81, 0x8D, 0x8F, 0x90 and 0x9D hold nothing.
+  const CP1252_HIGH = [0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+    0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178];
+  const toCp1252 = new Map();
+  CP1252_HIGH.forEach((u, i) => { if (u) toCp1252.set(u, 0x80 + i); });
+
+  // A text as the player's ANSI fields hold it: every character cp1252 cannot hold becomes "?".
+  function encode(text) {
+    const out = [];
+    for (const ch of text) {
+      const u = ch.codePointAt(0);
+      if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) out.push(u);
+      else out.push(toCp1252.get(u) || 0x3F);
+    }
+    return out;
+  }
+
+  function decode(bytes) {
+    let s = '';
+    for (const b of bytes) s += String.fromCharCode(b >= 0x80 && b < 0xA0 ? (CP1252_HIGH[b - 0x80] || 0xFFFD) : b);
+    return s;
+  }
+
+  function fromBase64(text) {
+    const raw = atob(text || '');
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  const IMPORTS = {
+    env: { emscripten_notify_memory_growth: () => {} },
+    wasi_snapshot_preview1: { proc_exit: (code) => { throw new Error('exit ' + code); } },
+  };
+
+  function loadCore(bytes) {
+    return WebAssembly.instantiate(bytes, IMPORTS).then(({ instance }) => {
+      const core = instance.exports;
+      if (core._initialize) core._initialize();
+      return core;
+    });
+  }
+
+  function play(root, data, core, options) {
+    const own = !!(options && options.ownDocument);
+    function memory() { return new Uint8Array(core.memory.buffer); }
+    function put(bytes) {
+      const at = core.zibel_alloc(bytes.length + 1);
+      const m = memory();
+      m.set(bytes, at);
+      m[at + bytes.length] = 0;
+      return at;
+    }
+    function cString(at) {
+      const m = memory();
+      let end = at;
+      while (m[end] !== 0) ++end;
+      return m.slice(at, end);
+    }
+    function withText(text, call) {
+      const at = put(encode(text));
+      try { return call(at); } finally { core.zibel_free(at); }
+    }
+    function quizText(field, index) { return decode(cString(core.zibel_text(field, index || 0))); }
+    const TEXT = { title: 0, author: 1, explanation: 2, slot1: 3, slot2: 4, link: 5, footer: 6,
+      question: 7, hint: 8, reward: 9, wordCount: 10 };
+
+    function judge(j, slot, typed) { return withText(typed, (at) => core.zibel_judge(j, slot, at)); }
+    function matches(j, slot, typed) { return withText(typed, (at) => core.zibel_matches(j, slot, at)) !== 0; }
+    function verdictText(v) { return decode(cString(core.zibel_verdict_text(v))); }
+
+    // The record of the page: what the player keeps in its controls.
+    const quiz = { kind: 0, count: 0, slots: 1, hintMode: 0, fieldCount: 0 };
+    const fields = [];    // answer field n at index n
+    const statuses = [];  // status label n, its verdict in .verdict
+    const cells = [];     // cell j of a grid: { box, picture, hint, media, answerPicture }
+    const solved = [];
+    let allHintsShown = false;
+    let building = true;
+    let currentCell = 0;
+    let storageKey = '';
+    let progressName = 'zibel.txt';
+
+    const $ = (id) => root.querySelector('#' + id);
+    function element(tag, className, text) {
+      const e = document.createElement(tag);
+      if (className) e.className = className;
+      if (text !== undefined) e.textContent = text;
+      return e;
+    }
+
+    // Answer index n of slot s of question j, and back, as the board numbers its fields.
+    function answerIndex(j, s) { return quiz.slots === 2 ? 2 * j - 2 + s : j; }
+    function questionOfAnswer(n) { return quiz.slots === 2 ? (n + 1) >> 1 : n; }
+    function slotOfAnswer(n) { return quiz.slots === 2 ? 2 - (n % 2) : 1; }
+    function fieldText(n) { return fields[n] ? fields[n].value : ''; }
+
+    function showStatus(n, verdict) {
+      const label = statuses[n];
+      label.verdict = verdict;
+      label.textContent = verdictText(verdict);
+      const fill = core.zibel_verdict_fill(verdict);
+      label.style.backgroundColor = fill < 0 ? '' : '#' + fill.toString(16).padStart(6, '0');
+      label.classList.toggle('unanswered', fill < 0);
+    }
+
+    function setHintShown(j, shown) {
+      const cell = cells[j];
+      // A hidden label keeps its place, as the player's answer band keeps room for it.
+      if (cell && cell.hint) cell.hint.classList.toggle('hint-off', !shown);
+    }
+
+    function everyStatusRight() {
+      for (let n = 1; n < statuses.length; ++n)
+        if (statuses[n] && statuses[n].verdict !== VERDICT_RIGHT) return false;
+      return true;
+    }
+
+    // Judges answer field n as the player's judge does, and acts on a changed verdict.
+    function judgeField(n) {
+      const j = questionOfAnswer(n);
+      if (j < 1 || j > quiz.count || !statuses[n]) return;
+      const verdict = judge(j, slotOfAnswer(n), fieldText(n));
+      if (verdictText(verdict) === statuses[n].textContent) return;
+      showStatus(n, verdict);
+      if (!building) announce(n);
+
+      const right = verdict === VERDICT_RIGHT;
+      let complete = right;
+      for (let s = 1; complete && s <= quiz.slots; ++s)
+        complete = matches(j, s, fieldText(answerIndex(j, s)));
+      const effects = core.zibel_hint_effects(right ? 1 : 0, complete ? 1 : 0);
+      if (effects & HINT_HIDE) setHintShown(j, false);
+      if (effects & HINT_CLEAR_ALL) allHintsShown = false;
+      if (effects & HINT_SOLVED) solved[j] = 1;
+      if (effects & HINT_SHOW) setHintShown(j, true);
+      if (effects & HINT_REVEAL) revealAnswerPicture(j);
+      if ((effects & HINT_TEXT) && cells[j] && cells[j].hint) cells[j].hint.textContent = quizText(TEXT.hint, j);
+      if ((effects & HINT_ALL_WHEN_RIGHT) && !allHintsShown && everyStatusRight()) {
+        allHintsShown = true;
+        for (let q = 1; q <= quiz.count; ++q) setHintShown(q, true);
+      }
+      if (!building) updateScore();
+    }
+
+    function announce(n) {
+      const j = questionOfAnswer(n);
+      const slot = quiz.slots === 2 && quiz.kind !== KIND_TEXT ? ' (' + slotOfAnswer(n) + ')' : '';
+      $('announce').textContent = 'Question ' + j + slot + ' : ' + statuses[n].textContent;
+    }
+
+    function updateScore() {
+      let count = 0;
+      for (let j = 1; j <= quiz.count; ++j) {
+        let right = 0;
+        for (let s = 1; s <= quiz.slots; ++s) {
+          const label = statuses[answerIndex(j, s)];
+          if (label && label.verdict === VERDICT_RIGHT) ++right;
+        }
+        if (right === quiz.slots) ++count;
+      }
+      $('counter').textContent = ' ' + count + ' / ' + quiz.count;
+      $('code').value = count > 0 ? quizText(TEXT.reward, count) : '      ';
+      relayoutSolvedCells();
+    }
+
+    // Hiding solved cells: the core decides each cell's state; a hidden cell gives up its picture
+    // and hint label, and the grid closes up around it.
+    const cellStates = [];
+    function relayoutSolvedCells() {
+      if (quiz.kind !== KIND_PICTURE) return;
+      const n = quiz.count;
+      const ints = (values) => {
+        const at = core.zibel_alloc(4 * (n + 1));
+        new Int32Array(core.memory.buffer, at, n + 1).set(values);
+        return at;
+      };
+      const rows = Math.ceil(n / 3) + 1;
+      const heights = [];
+      for (let r = 0; r < rows; ++r) heights.push(cells[3 * r + 1] ? cells[3 * r + 1].rowHeight || 0 : 0);
+      const rowsAt = core.zibel_alloc(4 * rows);
+      new Int32Array(core.memory.buffer, rowsAt, rows).set(heights);
+      const statesAt = ints(Array.from({ length: n + 1 }, (_, j) => cellStates[j] || 0));
+      const solvedAt = ints(Array.from({ length: n + 1 }, (_, j) => solved[j] || 0));
+      const nextAt = ints(new Array(n + 1).fill(0));
+      core.zibel_next_cell_states(n, rowsAt, statesAt, solvedAt, $('hide').checked ? 1 : 0, nextAt);
+      const next = Array.from(new Int32Array(core.memory.buffer, nextAt, n + 1));
+      [rowsAt, statesAt, solvedAt, nextAt].forEach((at) => core.zibel_free(at));
+      for (let j = 1; j <= n; ++j) {
+        cellStates[j] = next[j];
+        const closed = next[3 * Math.ceil(j / 3)] === 2;  // the row's third cell closes it
+        if (!cells[j]) continue;
+        cells[j].element.classList.toggle('solved-hidden', next[j] !== 0);
+        cells[j].element.classList.toggle('row-closed', closed);
+      }
+    }
+
+    // Pictures: blob: addresses of the bytes the executable stores, restored where the nibbles of
+    // every byte were exchanged.
+    function pictureUrl(bytes64, exchanged) {
+      if (!bytes64) return '';
+      const bytes = fromBase64(bytes64);
+      if (exchanged) {
+        const at = put(bytes);
+        core.zibel_restore_picture(at, bytes.length);
+        bytes.set(memory().subarray(at, at + bytes.length));
+        core.zibel_free(at);
+      }
+      return URL.createObjectURL(new Blob([bytes]));
+    }
+
+    // The size of a w x h picture fitted into a box, enlarged or reduced until one side meets it.
+    function fit(w, h, boxWidth, boxHeight) {
+      if (!w || !h) return { w: PICTURE_BOX, h: 0 };
+      const s = Math.min(boxWidth / w, boxHeight / h);
+      return { w: Math.floor(w * s), h: Math.floor(h * s) };
+    }
+
+    function sizePicture(cell) {
+      const img = cell.picture;
+      if (!img.naturalWidth) return;
+      const size = cell.showingAnswer
+        ? fit(img.naturalWidth, img.naturalHeight, PICTURE_BOX, cell.rowHeight || PICTURE_BOX)
+        : fit(img.naturalWidth, img.naturalHeight, PICTURE_BOX, PICTURE_BOX);
+      img.width = size.w;
+      img.height = size.h;
+    }
+
+    function revealAnswerPicture(j) {
+      const cell = cells[j];
+      if (quiz.kind !== KIND_PICTURE || !cell || !cell.answerUrl) return;
+      cell.showingAnswer = true;
+      cell.picture.alt = 'Réponse de la question ' + j;
+      if (!cell.box.contains(cell.picture)) cell.box.appendChild(cell.picture);
+      cell.picture.src = cell.answerUrl;
+    }
+
+    function newField(n, label, text) {
+      const input = element('input', 'answer');
+      input.type = 'text';
+      input.maxLength = FIELD_LIMIT;
+      input.autocomplete = 'off';
+      input.spellcheck = false;
+      input.id = 'answer-' + n;
+      input.setAttribute('aria-label', label);
+      input.setAttribute('aria-describedby', 'status-' + n);
+      input.value = text;
+      input.addEventListener('keydown', (e) => fieldKey(e, n));
+      input.addEventListener('blur', () => { judgeField(n); keepAnswers(); });
+      fields[n] = input;
+      const status = element('span', 'status unanswered', '?');
+      status.id = 'status-' + n;
+      status.verdict = 0;
+      statuses[n] = status;
+      return { input, status };
+    }
+
+    function fieldKey(e, n) {
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        judgeField(n);
+        keepAnswers();
+      } else if (e.key === 'F1') {
+        // The field's text into every field not yet right.
+        e.preventDefault();
+        for (let m = 1; m < fields.length; ++m)
+          if (fields[m] && !fields[m].hidden && statuses[m].verdict !== VERDICT_RIGHT) {
+            fields[m].value = fields[n].value;
+            judgeField(m);
+          }
+        keepAnswers();
+      } else if (e.key === 'F2') {
+        e.preventDefault();
+        saveProgress();
+      }
+    }
+
+    function buildTextRow(j, first) {
+      const row = element('div', 'row');
+      row.appendChild(element('span', 'number', j + '.'));
+      const question = quizText(TEXT.question, j);
+      row.appendChild(element('span', 'question', question));
+      // A text row holds one answer field, n = j, whatever the number of slots.
+      const { input, status } = newField(j, j + '. ' + question, first(j));
+      row.appendChild(input);
+      row.appendChild(status);
+      return row;
+    }
+
+    function buildGridCell(j, first, media) {
+      const cell = { element: element('div', 'cell') };
+      cells[j] = cell;
+      const m = media[j] || {};
+      const box = element('div', 'picture-box');
+      cell.box = box;
+      if (quiz.kind === KIND_PICTURE) {
+        const img = element('img', 'picture');
+        img.alt = 'Question ' + j;
+        img.addEventListener('load', () => sizePicture(cell));
+        cell.picture = img;
+        cell.questionUrl = pictureUrl(m.p, m.pn);
+        cell.answerUrl = pictureUrl(m.a, m.an);
+        if (cell.questionUrl) box.appendChild(img);
+      } else {
+        const player = element(quiz.kind === KIND_VIDEO ? 'video' : 'audio', 'clip');
+        player.preload = 'none';
+        player.playsInline = true;
+        cell.clipUrl = m.c ? URL.createObjectURL(new Blob([fromBase64(m.c)], { type: m.ct || '' })) : '';
+        cell.media = player;
+        box.appendChild(player);
+        if (quiz.kind === KIND_AUDIO) box.classList.add('audio');
+      }
+      cell.element.appendChild(box);
+
+      const answers = element('div', 'answers');
+      answers.appendChild(element('span', 'number', j + '.'));
+      if (quiz.kind !== KIND_PICTURE) {
+        const play = element('button', 'play', '▶');
+        play.type = 'button';
+        play.setAttribute('aria-label', 'Écouter la question ' + j);
+        play.addEventListener('click', () => playClip(j));
+        const stop = element('button', 'stop', '■');
+        stop.type = 'button';
+        stop.setAttribute('aria-label', 'Arrêter');
+        stop.addEventListener('click', stopClip);
+        const buttons = element('div', 'buttons');
+        buttons.append(play, stop);
+        answers.appendChild(buttons);
+      }
+      const slotsBox = element('div', 'slots');
+      const question = quizText(TEXT.question, j);
+      for (let s = 1; s <= quiz.slots; ++s) {
+        const n = answerIndex(j, s);
+        const slotName = quiz.slots === 2 ? quizText(s === 1 ? TEXT.slot1 : TEXT.slot2) : '';
+        const label = 'Question ' + j + (question ? ' : ' + question : '') + (slotName ? ' (' + slotName + ')' : '');
+        const unused = s === 2 && core.zibel_slot_unused(j) !== 0;
+        const { input, status } = newField(n, label, unused ? '-' : first(n));
+        const line = element('div', 'slot');
+        if (quiz.slots === 2) line.appendChild(element('span', 'slot-label', slotName));
+        line.append(input, status);
+        if (unused) { line.hidden = true; input.hidden = true; }
+        slotsBox.appendChild(line);
+      }
+      answers.appendChild(slotsBox);
+      cell.element.appendChild(answers);
+
+      if (quiz.hintMode > 1) {
+        const words = quiz.hintMode === 5 || quiz.hintMode === 7;
+        cell.hint = element('div', 'hint', quizText(words ? TEXT.wordCount : TEXT.hint, j));
+        cell.hint.classList.toggle('hint-off', !words);
+        cell.element.appendChild(cell.hint);
+      }
+      return cell.element;
+    }
+
+    // One clip plays at a time; play starts the clip anew, and every stop button stops the one that
+    // plays.
+    function playClip(j) {
+      for (const cell of cells) if (cell && cell.media) { cell.media.pause(); }
+      currentCell = j;
+      const cell = cells[j];
+      if (!cell || !cell.clipUrl) return;
+      if (!cell.media.src) cell.media.src = cell.clipUrl;
+      cell.media.currentTime = 0;
+      const started = cell.media.play();
+      if (started) started.catch(() => {});
+    }
+
+    function stopClip() {
+      const cell = cells[currentCell];
+      if (!cell || !cell.media) return;
+      cell.media.pause();
+      cell.media.currentTime = 0;
+    }
+
+    // Each row is as high as the tallest of its three question pictures, fitted into 260 x 260.
+    function layOutPictures() {
+      if (quiz.kind !== KIND_PICTURE) return Promise.resolve();
+      const sizes = [];
+      const pending = [];
+      for (let j = 1; j <= quiz.count; ++j) {
+        const cell = cells[j];
+        if (!cell || !cell.questionUrl) continue;
+        const img = new Image();
+        img.src = cell.questionUrl;
+        pending.push(img.decode().then(() => { sizes[j] = fit(img.naturalWidth, img.naturalHeight, PICTURE_BOX, PICTURE_BOX); },
+          () => {}));
+      }
+      return Promise.all(pending).then(() => {
+        for (let r = 0; 3 * r + 1 <= quiz.count; ++r) {
+          const row = [1, 2, 3].map((c) => 3 * r + c).filter((j) => cells[j]);
+          const height = Math.max(0, ...row.map((j) => (sizes[j] ? sizes[j].h : 0)));
+          for (const j of row) {
+            cells[j].rowHeight = height;
+            cells[j].box.style.height = height + 'px';
+            if (cells[j].picture) sizePicture(cells[j]);
+          }
+        }
+        relayoutSolvedCells();
+      });
+    }
+
+    // Answers kept in the browser under the quiz's identity.
+    function keepAnswers() {
+      if (building || !own) return;
+      try {
+        localStorage.setItem(storageKey, JSON.stringify(fields.map((f) => (f ? f.value : ''))));
+      } catch (e) { /* storage refused (private mode, full): the answers stay on screen */ }
+    }
+
+    if (own) window.addEventListener('pagehide', keepAnswers);
+
+    function keptAnswers() {
+      if (!own) return () => '';
+      try {
+        const kept = JSON.parse(localStorage.getItem(storageKey) || 'null');
+        if (Array.isArray(kept)) return (n) => (typeof kept[n] === 'string' ? kept[n].slice(0, FIELD_LIMIT) : '');
+      } catch (e) { /* nothing kept, or something unreadable: start empty */ }
+      return () => '';
+    }
+
+    // "Sauver": the answers as the player's progress file, one CR LF line per answer field.
+    function progressBytes() {
+      core.zibel_progress_begin();
+      for (let n = 1; n <= quiz.fieldCount; ++n)
+        withText(fieldText(n), (at) => core.zibel_progress_add(at));
+      const at = core.zibel_progress_bytes();
+      return memory().slice(at, at + core.zibel_progress_size());
+    }
+
+    function saveProgress() {
+      keepAnswers();
+      const url = URL.createObjectURL(new Blob([progressBytes()], { type: 'text/plain' }));
+      const a = element('a');
+      a.href = url;
+      a.download = progressName;
+      root.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 1000);
+    }
+
+    function showMessage(text) {
+      const box = $('message');
+      box.textContent = text;
+      box.hidden = !text;
+    }
+
+    function loadProgress(bytes) {
+      const at = put(bytes);
+      try {
+        const check = core.zibel_progress_check(at, bytes.length, quiz.fieldCount);
+        if (check === 1) return showMessage('Ce fichier de réponses est abîmé : les réponses n\'ont pas changé.');
+        if (check === 2) return showMessage('Ce fichier de réponses est celui d\'un autre quiz : les réponses n\'ont pas changé.');
+        for (let n = 1; n <= quiz.fieldCount; ++n) {
+          if (!fields[n] || fields[n].hidden) continue;
+          fields[n].value = decode(cString(core.zibel_progress_line(at, bytes.length, n - 1)));
+        }
+      } finally { core.zibel_free(at); }
+      showMessage('');
+      for (let n = 1; n <= quiz.fieldCount; ++n) judgeField(n);
+      keepAnswers();
+    }
+
+    function buildHeader() {
+      if (own) document.title = quizText(TEXT.title) || 'Zibel';
+      $('title').textContent = quizText(TEXT.title);
+      $('explanation').textContent = quizText(TEXT.explanation);
+      $('author').textContent = quizText(TEXT.author);
+      $('footer').textContent = quizText(TEXT.footer);
+      const link = quizText(TEXT.link);
+      const a = $('link');
+      a.textContent = link;
+      // Only a web address becomes a link.
+      if (/^https?:\/\//i.test(link)) a.href = link;
+      $('hide-box').hidden = quiz.kind !== KIND_PICTURE;
+      $('hide').addEventListener('change', relayoutSolvedCells);
+      $('save').addEventListener('click', saveProgress);
+      $('load').addEventListener('change', (e) => {
+        const file = e.target.files[0];
+        e.target.value = '';
+        if (file) file.arrayBuffer().then((b) => loadProgress(new Uint8Array(b)));
+      });
+      const accent = core.zibel_number(4);
+      const rgb = [accent >> 16 & 255, accent >> 8 & 255, accent & 255];
+      root.classList.add(darkText(rgb) ? 'light-accent' : 'dark-accent');
+      root.style.backgroundColor = 'rgb(' + rgb.join(',') + ')';
+    }
+
+    // Black or white text on the accent, whichever stands out more (WCAG contrast).
+    function darkText(rgb) {
+      const lin = rgb.map((c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4); });
+      const l = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2];
+      return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05);
+    }
+
+    function buildBoard(media) {
+      const first = keptAnswers();
+      const board = $('board');
+      if (quiz.kind === KIND_TEXT) {
+        board.classList.add('text-rows');
+        for (let j = 1; j <= quiz.count; ++j) board.appendChild(buildTextRow(j, first));
+        quiz.fieldCount = quiz.count;
+      } else {
+        board.classList.add('grid');
+        if (quiz.slots === 2) board.classList.add('two-slots');
+        for (let j = 1; j <= quiz.count; ++j) board.appendChild(buildGridCell(j, first, media));
+        quiz.fieldCount = quiz.count * quiz.slots;
+      }
+      for (let n = 1; n <= quiz.fieldCount; ++n) judgeField(n);
+      // A picture not replaced by its answer while the restored answers were judged shows the question.
+      for (let j = 1; j <= quiz.count; ++j)
+        if (cells[j] && cells[j].picture && !cells[j].showingAnswer && cells[j].questionUrl)
+          cells[j].picture.src = cells[j].questionUrl;
+      building = false;
+      updateScore();
+    }
+
+    progressName = new TextDecoder().decode(fromBase64(data.progress)) || progressName;
+    storageKey = 'zibel:' + data.id;
+    const blocks = [data.builtIn, data.package, data.codes].map(fromBase64);
+    const at = blocks.map(put);
+    const outcome = core.zibel_load(at[0], blocks[0].length, at[1], blocks[1].length, at[2], blocks[2].length);
+    at.forEach((a) => core.zibel_free(a));
+    quiz.kind = core.zibel_number(0);
+    quiz.count = core.zibel_number(1);
+    quiz.slots = core.zibel_number(2) === 2 ? 2 : 1;
+    quiz.hintMode = core.zibel_number(3);
+    buildHeader();
+    if (outcome !== 0) showMessage(decode(cString(core.zibel_load_message())));
+    buildBoard(data.media || {});
+
+    return {
+      // Lays out the picture rows once the pictures are decoded (a promise).
+      laidOut: layOutPictures(),
+      firstField: () => fields.find((f) => f && !f.hidden),
+      // The verdict of typed texts for slots of the quiz, [question, slot, typed] each, and the
+      // core's verdict for any pair of texts.
+      judgeAnswers: (answers) => answers.map(([j, slot, typed]) => verdictText(judge(j, slot, typed))),
+      judgePairs: (pairs) => pairs.map(([accepted, typed]) =>
+        withText(accepted, (a) => withText(typed, (t) => verdictText(core.zibel_judge_pair(a, t))))),
+    };
+  }
+
+  // A quiz that cannot open: the reason where the board would be, and an empty counter.
+  function fail(root, text) {
+    const box = root.querySelector('#message');
+    box.textContent = text;
+    box.hidden = false;
+    root.querySelector('#counter').textContent = ' 0 / 0';
+  }
+
+  return { loadCore, play, fail, encode, decode, fromBase64 };
+})();
