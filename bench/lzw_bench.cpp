@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/lzw_encoder.h"
+#include "authoring/package/lzw_encoder.h"
 #include "content/lzw.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The LZW decoder that expands every compressed block of a quiz (the built-in block, the quiz
 // package and the reward codes).
 //
-// Stream format, shared with the authoring side's encoder (authoring/lzw_encoder.h):
+// Stream format, shared with the authoring side's encoder (authoring/package/lzw_encoder.h):
 //   codes 0-255     the single byte of that value
 //   code 256        end of data
 //   code 257        the code width grows by one bit from the next code on

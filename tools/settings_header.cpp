@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/cp1252.h"
-#include "authoring/lzw_encoder.h"
+#include "authoring/base/cp1252.h"
+#include "authoring/package/lzw_encoder.h"
 #include "content/cipher.h"
 #include "content/lzw.h"
 #include "content/package_format.h"

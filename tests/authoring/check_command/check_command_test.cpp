@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "authoring/answer_check.h"
-#include "authoring/commands.h"
-#include "authoring/cp1252.h"
-#include "authoring/fonts/player_fonts.h"
-#include "authoring/text_fit.h"
+#include "authoring/base/cp1252.h"
+#include "authoring/commands/commands.h"
+#include "authoring/source/answer_check.h"
+#include "authoring/source/fonts/player_fonts.h"
+#include "authoring/source/text_fit.h"
 #include "tests/authoring/quiz_build/quiz_fixture.h"
 #include "tests/support/scratch_folder.h"
 

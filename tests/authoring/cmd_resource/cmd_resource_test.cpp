@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "authoring/commands.h"
-#include "authoring/file_io.h"
-#include "authoring/pe_resources.h"
+#include "authoring/base/file_io.h"
+#include "authoring/commands/commands.h"
+#include "authoring/exe/pe_resources.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;

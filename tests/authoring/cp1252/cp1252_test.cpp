@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "authoring/cp1252.h"
+#include "authoring/base/cp1252.h"
 
 TEST(Cp1252, ConvertsFromUtf8)
 {

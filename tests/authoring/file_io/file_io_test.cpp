@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "authoring/file_io.h"
+#include "authoring/base/file_io.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/cp1252.h"
+#include "authoring/base/cp1252.h"
 #include "judge/verdict.h"
 #include "tests/judge/verdict/verdict_rows.h"
 #include "tests/support/program_run.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "authoring/commands.h"
-#include "authoring/file_io.h"
-#include "authoring/picture_check.h"
-#include "authoring/quiz_executable.h"
-#include "authoring/quiz_media.h"
-#include "authoring/quiz_source.h"
+#include "authoring/base/file_io.h"
+#include "authoring/commands/commands.h"
+#include "authoring/exe/quiz_executable.h"
+#include "authoring/source/picture_check.h"
+#include "authoring/source/quiz_media.h"
+#include "authoring/source/quiz_source.h"
 #include "quiz_fixture.h"
 #include "tests/support/scratch_folder.h"
 

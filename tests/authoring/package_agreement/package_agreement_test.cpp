@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "authoring/pe_resources.h"
-#include "authoring/quiz_blocks.h"
-#include "authoring/quiz_source.h"
+#include "authoring/exe/pe_resources.h"
+#include "authoring/package/quiz_blocks.h"
+#include "authoring/source/quiz_source.h"
 #include "content/package_parser.h"
 #include "content/quiz_reader.h"
 #include "tests/authoring/pe_resources/tiny_image.h"

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "authoring/pe_resources.h"
+#include "authoring/exe/pe_resources.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "authoring/file_io.h"
-#include "authoring/pe_resources.h"
+#include "authoring/base/file_io.h"
+#include "authoring/exe/pe_resources.h"
 #include "tiny_image.h"
 
 namespace {

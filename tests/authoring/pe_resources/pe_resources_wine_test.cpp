@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/file_io.h"
-#include "authoring/pe_resources.h"
+#include "authoring/base/file_io.h"
+#include "authoring/exe/pe_resources.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/picture_check.h"
+#include "authoring/source/picture_check.h"
 #include "tests/support/picture_files.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "authoring/lzw_encoder.h"
-#include "authoring/lzw_stream.h"
-#include "authoring/quiz_blocks.h"
+#include "authoring/package/lzw_encoder.h"
+#include "authoring/package/lzw_stream.h"
+#include "authoring/package/quiz_blocks.h"
 #include "content/cipher.h"
 #include "content/lzw.h"
 #include "zibel_settings.h"

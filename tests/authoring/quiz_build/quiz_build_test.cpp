@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "authoring/commands.h"
-#include "authoring/file_io.h"
-#include "authoring/cp1252.h"
-#include "authoring/pe_resources.h"
-#include "authoring/quiz_executable.h"
+#include "authoring/base/cp1252.h"
+#include "authoring/base/file_io.h"
+#include "authoring/commands/commands.h"
+#include "authoring/exe/pe_resources.h"
+#include "authoring/exe/quiz_executable.h"
 #include "quiz_fixture.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scratch_folder.h"

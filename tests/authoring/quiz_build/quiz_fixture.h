@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/pe_resources.h"
-#include "authoring/quiz_executable.h"
+#include "authoring/exe/pe_resources.h"
+#include "authoring/exe/quiz_executable.h"
 #include "tests/authoring/pe_resources/tiny_image.h"
 
 namespace quiz_fixture {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/quiz_package.h"
+#include "authoring/package/quiz_package.h"
 #include "content/package_parser.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "authoring/quiz_package.h"
-#include "authoring/quiz_source.h"
+#include "authoring/package/quiz_package.h"
+#include "authoring/source/quiz_source.h"
 #include "content/package_parser.h"
 #include "content/quiz_state.h"
 

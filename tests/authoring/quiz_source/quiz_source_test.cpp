@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "authoring/quiz_source.h"
+#include "authoring/source/quiz_source.h"
 
 namespace {
 

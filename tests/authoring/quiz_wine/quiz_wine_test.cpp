@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "authoring/commands.h"
+#include "authoring/commands/commands.h"
 #include "media/picture_loader_win.h"
-#include "tests/support/message_box_catcher_win.h"
 #include "tests/authoring/quiz_build/quiz_fixture.h"
+#include "tests/support/message_box_catcher_win.h"
 #include "tests/support/player_process_win.h"
 #include "tests/support/scratch_folder.h"
 #include "zibel_settings.h"

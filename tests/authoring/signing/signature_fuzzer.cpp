@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "authoring/authenticode.h"
-#include "authoring/pe_resources.h"
+#include "authoring/exe/authenticode.h"
+#include "authoring/exe/pe_resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

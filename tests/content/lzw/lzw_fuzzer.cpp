@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "authoring/lzw_encoder.h"
+#include "authoring/package/lzw_encoder.h"
 #include "content/lzw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/lzw_encoder.h"
+#include "authoring/package/lzw_encoder.h"
 #include "content/lzw.h"
 #include "decode_helpers.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "authoring/file_io.h"
-#include "authoring/lzw_encoder.h"
-#include "authoring/pe_resources.h"
-#include "authoring/quiz_blocks.h"
-#include "authoring/quiz_package.h"
-#include "authoring/quiz_source.h"
+#include "authoring/base/file_io.h"
+#include "authoring/exe/pe_resources.h"
+#include "authoring/package/lzw_encoder.h"
+#include "authoring/package/quiz_blocks.h"
+#include "authoring/package/quiz_package.h"
+#include "authoring/source/quiz_source.h"
 #include "content/cipher.h"
 #include "content/package_loader_win.h"
 #include "tests/support/message_box_catcher_win.h"

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "authoring/commands.h"
-#include "authoring/pe_resources.h"
+#include "authoring/commands/commands.h"
+#include "authoring/exe/pe_resources.h"
 #include "board/board_ids.h"
 #include "content/package_format.h"
 #include "media/clip_file.h"

@@ -1,0 +1,189 @@
+// zibel build: a quiz source and its media into a quiz executable (a copy of the player with the
+// quiz in its resources).
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "authoring/base/diagnostics.h"
+#include "authoring/base/file_io.h"
+#include "authoring/commands/command_line.h"
+#include "authoring/commands/commands.h"
+#include "authoring/commands/judge_text.h"
+#include "authoring/exe/code_signing.h"
+#include "authoring/exe/quiz_executable.h"
+#include "authoring/exe/tool_path.h"
+#include "authoring/package/quiz_assembly.h"
+#include "authoring/package/quiz_verify.h"
+#include "authoring/source/quiz_source.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: zibel build QUIZ.toml [-o OUT.exe] [--player zibel-player.exe] [--plain]\n"
+    "                   [--sign CERT.pfx [--password-file FILE]]\n"
+    "\n"
+    "Checks the quiz source QUIZ.toml and its media files and writes a quiz executable: a copy of\n"
+    "the player with the quiz in its resources. Nothing is written when anything is wrong.\n"
+    "\n"
+    "  -o, --output OUT.exe   the executable to write (default: QUIZ.exe in the current folder,\n"
+    "                         or FOLDER.exe for a FOLDER/quiz.toml)\n"
+    "  --player PLAYER.exe    the player to copy (default: zibel-player.exe beside this tool,\n"
+    "                         else the one this build made)\n"
+    "  --plain                store the quiz compressed only, not enciphered\n"
+    "                         (the source's 'enciphered = false' does the same)\n"
+    "  --sign CERT.pfx        sign the quiz with Authenticode (through osslsigncode), so that\n"
+    "                         Windows names the certificate's owner as its publisher\n"
+    "  --password-file FILE   the certificate's password, on the file's first line; without it\n"
+    "                         the password is taken from ZIBEL_SIGN_PASSWORD, if set\n"
+    "\n"
+    "The source format is described in docs/quiz-format.md.\n";
+
+// Quizzes are sent by mail or through file-sharing services, which commonly take up to 20 MB.
+constexpr std::size_t kLargeQuizBytes = 20 * 1000 * 1000;
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The output must not land on a file the build reads: the quiz would replace its own source, a
+// picture or the player.
+void checkOutputPath(const std::string& output, const std::string& player, const QuizSource& quiz,
+                     Diagnostics& d)
+{
+    std::vector<std::pair<std::string, int>> inputs = {{quiz.file, 0}, {player, 0}};
+    for (const QuizQuestion& q : quiz.questions)
+        for (const MediaRef* m : {&q.picture, &q.answerPicture, &q.clip})
+            if (m->given())
+                inputs.emplace_back(mediaPath(quiz, *m), m->line);
+    for (const auto& [input, line] : inputs)
+        if (sameFile(output, input)) {
+            d.error(quiz.file, line,
+                    "the output " + output + " is " + input +
+                        ", which the build reads; choose another -o");
+            return;
+        }
+}
+
+// NAME.exe in the current folder, NAME being the source's own name, or its folder's name for a
+// source called quiz.toml: examples/capitales/quiz.toml gives capitales.exe. The player keeps its
+// progress in NAME.txt in the folder it runs in, so quizzes get names of their own.
+std::string defaultOutput(const std::string& source)
+{
+    const std::filesystem::path path = std::filesystem::absolute(source);
+    std::string name = path.stem().string();
+    if (path.filename() == "quiz.toml" && !path.parent_path().filename().empty())
+        name = path.parent_path().filename().string();
+    return name + ".exe";
+}
+
+}  // namespace
+
+int runBuildCommand(int argc, char** argv)
+{
+    useUtf8Console();
+    CommandLine args("build", kUsage);
+    std::string output, playerPath;
+    SigningKey key;
+    bool plain = false;
+    args.option("-o,--output", &output, "a file name");
+    args.option("--player", &playerPath, "a file name");
+    args.option("--sign", &key.certificate, "a certificate file (.pfx)");
+    args.option("--password-file", &key.passwordFile, "a file name");
+    args.flag("--plain", &plain);
+    if (const int status = args.parse(argc, argv); status >= 0)
+        return status;
+    if (args.positional().size() != 1)
+        return args.misuse("give exactly one quiz source");
+    if (!key.passwordFile.empty() && key.certificate.empty())
+        return args.misuse("--password-file goes with --sign");
+    const std::string sourcePath = args.positional()[0];
+    if (output.empty())
+        output = defaultOutput(sourcePath);
+
+    Diagnostics d;
+    QuizSource quiz;
+    std::vector<QuestionMedia> media;
+    QuizBlocks blocks;
+    assembleQuiz(sourcePath, plain, quiz, media, blocks, d);
+
+    std::vector<unsigned char> player;
+    std::vector<ResourceEntry> playerEntries;
+    if (!d.hasErrors()) {
+        std::string why;
+        if (playerPath.empty()) {
+            std::string tried;
+            playerPath = defaultPlayerPath(tried);
+            if (playerPath.empty())
+                d.error(
+                    sourcePath, 0,
+                    "no player to copy: give --player PATH (looked for " + tried +
+                        "; build it with 'cmake --build --preset windows --target zibel-player')");
+        }
+        if (!playerPath.empty()) {
+            if (!readWholeFile(playerPath, player, why))
+                d.error(playerPath, 0, "cannot read the player: " + why);
+            else if (!readResources(player.data(), player.size(), playerEntries, why))
+                d.error(playerPath, 0, "not a player executable: " + why);
+            else if (!isZibelPlayer(playerEntries))
+                d.error(playerPath, 0,
+                        "not a Zibel player: the executable lacks the player's ZIBELPLAYER "
+                        "resource; give the zibel-player.exe that came with this tool");
+            // A signed player's signature would not fit the quiz made of it.
+            else if (std::vector<unsigned char> bare; !dropSignature(player, bare, why))
+                d.error(playerPath, 0, "cannot take the player's signature off: " + why);
+            else
+                player = std::move(bare);
+        }
+    }
+
+    if (!d.hasErrors())
+        checkOutputPath(output, playerPath, quiz, d);
+
+    std::vector<unsigned char> exe;
+    if (!d.hasErrors()) {
+        std::string why;
+        if (!writeResources(player, quizResourceSet(playerEntries, quiz, blocks, media), exe, why))
+            d.error(playerPath, 0, "cannot write the quiz into the player: " + why);
+        else if (!verifyQuizExecutable(exe, quiz, media, why))
+            d.error(output, 0,
+                    "the written quiz does not read back as built (" + why +
+                        "); nothing was written");
+    }
+
+    // The signature covers every byte written before it, so it comes last.
+    if (!d.hasErrors() && !key.certificate.empty()) {
+        std::vector<unsigned char> signedExe;
+        std::string why;
+        if (!signExecutable(exe, key, signedExe, why))
+            d.error(key.certificate, 0, why + "; nothing was written");
+        else if (!verifyQuizExecutable(signedExe, quiz, media, why))
+            d.error(output, 0,
+                    "the signed quiz does not read back as built (" + why +
+                        "); nothing was written");
+        else
+            exe = std::move(signedExe);
+    }
+
+    if (!d.hasErrors() && exe.size() > kLargeQuizBytes)
+        d.warning(output, 0,
+                  "the quiz is " + std::to_string(exe.size() / 1000000) +
+                      " MB, more than the 20 MB that mail and file-sharing services commonly "
+                      "take; smaller pictures or clips make it smaller");
+
+    if (!d.hasErrors()) {
+        std::string why;
+        if (!writeFileAtomically(output, exe, why))
+            d.error(output, 0, why);
+    }
+    d.print(stderr);
+    if (d.hasErrors())
+        return 1;
+    std::printf("wrote %s: %zu questions, package %zu bytes (%zu decoded, %s), reward codes %zu "
+                "bytes\n",
+                output.c_str(), quiz.questions.size(), blocks.package.size(), blocks.packageDecoded,
+                quiz.enciphered ? "enciphered" : "plain", blocks.rewards.size());
+    return 0;
+}

@@ -1,0 +1,114 @@
+// zibel check: warnings about accepted answers that a player can never solve or that the player
+// judges surprisingly, and what typical slips would get.
+#include <cstdio>
+#include <string>
+
+#include "authoring/base/cp1252.h"
+#include "authoring/commands/command_line.h"
+#include "authoring/commands/commands.h"
+#include "authoring/commands/judge_text.h"
+#include "authoring/exe/quiz_executable.h"
+#include "authoring/package/quiz_package.h"
+#include "authoring/source/answer_check.h"
+#include "authoring/source/quiz_source.h"
+#include "authoring/source/text_fit.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: zibel check QUIZ.toml|QUIZ.exe [--no-slips]\n"
+    "\n"
+    "Reads a quiz source or a built quiz and warns about accepted answers that judge\n"
+    "surprisingly: empty answers, answers that begin or end with a space (the player trims what\n"
+    "is typed, never the accepted answer, so these cannot be solved), answers of 3 bytes or fewer\n"
+    "(no hints), answers longer than the 80 characters an answer field takes, letters whose\n"
+    "cases the player does not fold together (\xC5\x93, \xC5\xA1, \xC5\xBE, "
+    "\xC3\xBF),\n"
+    "answers holding control characters such as a tab (they cannot be typed), answers accepted\n"
+    "for more than one question, and titles, authors, reward codes and question texts wider than\n"
+    "the player shows them (measured in the player's fonts). Then, for each answer, it shows\n"
+    "what the player says to a few typical slips: all lower case, accents removed, the last\n"
+    "letter missing, two letters swapped.\n"
+    "\n"
+    "  --no-slips  print the warnings only\n"
+    "\n"
+    "Exit status: 0 when there is nothing to warn about, 1 when there are warnings or errors,\n"
+    "2 when the quiz cannot be read.\n";
+
+bool isExecutable(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ending == ".exe";
+}
+
+// UTF-8 text padded with spaces to a width in characters.
+std::string padded(const std::string& utf8, std::size_t width)
+{
+    std::size_t characters = 0;
+    for (char c : utf8)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return characters >= width ? utf8 + " " : utf8 + std::string(width - characters, ' ');
+}
+
+void printSlips(const QuizSource& quiz)
+{
+    std::printf("\ntypical slips:\n");
+    for (const CheckedAnswer& a : acceptedAnswers(quiz)) {
+        if (a.text.bytes.empty())
+            continue;
+        std::printf("question %d, %s '%s':\n", a.question, a.field,
+                    cp1252ToUtf8(a.text.bytes).c_str());
+        for (const Slip& s : typicalSlips(a.text.bytes)) {
+            const std::string typed = padded("'" + cp1252ToUtf8(s.typed) + "'", 30);
+            std::printf("  %-20s %s%s\n", s.name, typed.c_str(), cp1252ToUtf8(s.verdict).c_str());
+        }
+    }
+}
+
+}  // namespace
+
+int runCheckCommand(int argc, char** argv)
+{
+    useUtf8Console();
+    CommandLine args("check", kUsage);
+    bool noSlips = false;
+    args.flag("--no-slips", &noSlips);
+    if (const int status = args.parse(argc, argv); status >= 0)
+        return status;
+    if (args.positional().size() != 1)
+        return args.misuse("give exactly one quiz");
+    const std::string path = args.positional()[0];
+
+    QuizSource quiz;
+    Diagnostics diagnostics;
+    if (isExecutable(path)) {
+        LoadedQuiz loaded;
+        std::string why;
+        if (!readQuizFile(path, loaded, why)) {
+            std::fprintf(stderr, "%s: error: %s\n", path.c_str(), why.c_str());
+            return 2;
+        }
+        // The answers are judged as the player holds them, even in a quiz that no source can
+        // say (zibel info shows why).
+        sourceFromPlayerReading(loaded.state, loaded.reading, quiz, why);
+        quiz.file = path;
+    } else if (!readQuizSource(path, quiz, diagnostics) && quiz.questions.empty()) {
+        diagnostics.print(stderr);
+        return 2;
+    }
+
+    checkAnswers(quiz, diagnostics);
+    checkTextFit(quiz, diagnostics);
+    diagnostics.print(stdout);
+    if (!noSlips)
+        printSlips(quiz);
+    const std::size_t found = diagnostics.all().size();
+    std::printf("\n%zu answer%s checked, %zu warning%s\n", acceptedAnswers(quiz).size(),
+                acceptedAnswers(quiz).size() == 1 ? "" : "s", found, found == 1 ? "" : "s");
+    return found == 0 ? 0 : 1;
+}

@@ -1,0 +1,151 @@
+// zibel html: a quiz as one self-contained web page, judged by the player's own core.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "authoring/base/diagnostics.h"
+#include "authoring/base/file_io.h"
+#include "authoring/commands/command_line.h"
+#include "authoring/commands/commands.h"
+#include "authoring/commands/judge_text.h"
+#include "authoring/exe/quiz_executable.h"
+#include "authoring/html/web_page.h"
+#include "authoring/package/quiz_assembly.h"
+#include "content/quiz_reader.h"
+#include "media/clip_file.h"
+#include "zibel_settings.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: zibel html SOURCE [-o QUIZ.html] [--plain]\n"
+    "\n"
+    "Writes the quiz as one web page that plays offline in any modern browser, with the same\n"
+    "verdicts, hints, counter, reward codes and saved answers as the Windows player. SOURCE is a\n"
+    "quiz source (QUIZ.toml, checked as 'zibel build' checks it) or a built quiz executable.\n"
+    "The page holds the quiz as the executable does, enciphered where the executable's is, and\n"
+    "judges with the player's own core; it makes no network request. Nothing is written when\n"
+    "anything is wrong.\n"
+    "\n"
+    "  -o, --output QUIZ.html  the page to write (default: NAME.html in the current folder, NAME\n"
+    "                          as 'zibel build' names the executable)\n"
+    "  --plain                 for a source: store the quiz compressed only, not enciphered\n"
+    "\n"
+    "\"Sauver\" in the page downloads the answers as NAME.txt, the player's progress file, for\n"
+    "the QUIZ.html the page was written as. Clips in MPEG, AVI, WMV or MIDI are kept, with a\n"
+    "warning: browsers do not play them. See docs/web.md.\n";
+
+bool isSource(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".toml";
+}
+
+// NAME.html in the current folder: the source's name, its folder's for a quiz.toml, or the
+// executable's.
+std::string defaultOutput(const std::string& source)
+{
+    const std::filesystem::path path = std::filesystem::absolute(source);
+    std::string name = path.stem().string();
+    if (path.filename() == "quiz.toml" && !path.parent_path().filename().empty())
+        name = path.parent_path().filename().string();
+    return name + ".html";
+}
+
+// The blocks must read in the page as they read in the player.
+void checkBlocksLoad(const WebQuiz& page, const std::string& file, Diagnostics& d)
+{
+    QuizState state;
+    const LoadOutcome outcome =
+        readQuiz(&state, {page.builtIn.data(), static_cast<int>(page.builtIn.size())},
+                 {page.blocks.package.data(), static_cast<int>(page.blocks.package.size())},
+                 {page.blocks.rewards.data(), static_cast<int>(page.blocks.rewards.size())},
+                 nullptr, nullptr);
+    if (outcome != kLoadOk)
+        d.error(file, 0,
+                std::string("the quiz does not read back as the player reads it: ") +
+                    loadOutcomeMessage(outcome));
+}
+
+void warnUnplayableClips(const WebQuiz& page, const QuizSource* source, const std::string& file,
+                         Diagnostics& d)
+{
+    for (std::size_t i = 0; i < page.media.size(); ++i) {
+        const std::vector<unsigned char>& clip = page.media[i].clip;
+        if (clip.empty() || !browserCannotPlay(clip))
+            continue;
+        const int line =
+            source != nullptr && i < source->questions.size() ? source->questions[i].clip.line : 0;
+        const std::string name = source != nullptr && i < source->questions.size()
+                                     ? source->questions[i].clip.path
+                                     : "the clip";
+        d.warning(source != nullptr ? source->file : file, line,
+                  fieldPrefix(static_cast<int>(i) + 1, "clip") + name + " is " +
+                      clipExtension(clip.data(), clip.size()) +
+                      ", which browsers do not play: the page keeps it, but its play button "
+                      "plays nothing there (WAV and MP3 play in every browser)");
+    }
+}
+
+}  // namespace
+
+int runHtmlCommand(int argc, char** argv)
+{
+    useUtf8Console();
+    CommandLine args("html", kUsage);
+    std::string output;
+    bool plain = false;
+    args.option("-o,--output", &output, "a file name");
+    args.flag("--plain", &plain);
+    if (const int status = args.parse(argc, argv); status >= 0)
+        return status;
+    if (args.positional().size() != 1)
+        return args.misuse("give exactly one quiz source or quiz executable");
+    const std::string sourcePath = args.positional()[0];
+    if (output.empty())
+        output = defaultOutput(sourcePath);
+    const bool fromSource = isSource(sourcePath);
+    if (plain && !fromSource)
+        return args.misuse("--plain is for a quiz source; an executable's quiz is kept as stored");
+
+    Diagnostics d;
+    if (!webPageAvailable())
+        d.error(sourcePath, 0,
+                "this zibel was built without the web page's core (emcc was not found); install "
+                "Debian's emscripten package and build again");
+
+    WebQuiz page;
+    page.builtIn.assign(kBuiltInBlock, kBuiltInBlock + kBuiltInBlockSize);
+    page.progressName = std::filesystem::path(output).stem().string() + ".txt";
+    QuizSource quiz;
+    if (!d.hasErrors()) {
+        if (fromSource) {
+            assembleQuiz(sourcePath, plain, quiz, page.media, page.blocks, d);
+        } else {
+            LoadedQuiz loaded;
+            std::string why;
+            if (!readQuizFile(sourcePath, loaded, why))
+                d.error(sourcePath, 0, why);
+            page.blocks = loaded.blocks;
+            page.media = loaded.media;
+        }
+    }
+    if (!d.hasErrors())
+        checkBlocksLoad(page, sourcePath, d);
+    if (!d.hasErrors()) {
+        warnUnplayableClips(page, fromSource ? &quiz : nullptr, sourcePath, d);
+        std::string why;
+        if (std::filesystem::exists(output) && std::filesystem::equivalent(output, sourcePath))
+            d.error(sourcePath, 0, "the output " + output + " is the source; choose another -o");
+        else if (!writeFileAtomically(output, webPageBytes(page), why))
+            d.error(output, 0, why);
+    }
+    d.print(stderr);
+    if (d.hasErrors())
+        return 1;
+    std::printf("wrote %s: package %zu bytes, reward codes %zu bytes\n", output.c_str(),
+                page.blocks.package.size(), page.blocks.rewards.size());
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "authoring/html/web_page.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "authoring/source/quiz_media.h"
+#include "media/clip_file.h"
+#include "web_assets.h"
+
+namespace {
+
+std::string base64(const std::vector<unsigned char>& bytes)
+{
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
+        out += kDigits[v >> 18];
+        out += kDigits[v >> 12 & 63];
+        out += kDigits[v >> 6 & 63];
+        out += kDigits[v & 63];
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const std::uint32_t v = bytes[i] << 16 | (two ? bytes[i + 1] << 8 : 0);
+        out += kDigits[v >> 18];
+        out += kDigits[v >> 12 & 63];
+        out += two ? kDigits[v >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string base64(const std::string& text)
+{
+    return base64(std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+const char* clipFormat(const std::vector<unsigned char>& clip)
+{
+    return clipExtension(clip.data(), clip.size());
+}
+
+// A picture as the executable stores it; true in *exchanged when its nibbles were exchanged.
+std::vector<unsigned char> storedPicture(std::vector<unsigned char> picture, bool* exchanged)
+{
+    *exchanged = pictureFormat(picture) != kPictureFormatPng;
+    if (*exchanged)
+        exchangeNibbles(picture);
+    return picture;
+}
+
+void addPicture(std::string& json, const char* bytesKey, const char* flagKey,
+                const std::vector<unsigned char>& picture)
+{
+    bool exchanged = false;
+    const std::vector<unsigned char> stored = storedPicture(picture, &exchanged);
+    json += std::string(",\"") + bytesKey + "\":\"" + base64(stored) + "\",\"" + flagKey +
+            "\":" + (exchanged ? "1" : "0");
+}
+
+}  // namespace
+
+bool webPageAvailable()
+{
+    return kWebCoreBuilt;
+}
+
+const char* clipMimeType(const std::vector<unsigned char>& clip)
+{
+    const char* format = clipFormat(clip);
+    if (std::strcmp(format, "WAV") == 0)
+        return "audio/wav";
+    if (std::strcmp(format, "MP3") == 0)
+        return "audio/mpeg";
+    if (std::strcmp(format, "MID") == 0)
+        return "audio/midi";
+    if (std::strcmp(format, "AVI") == 0)
+        return "video/x-msvideo";
+    if (std::strcmp(format, "WMV") == 0)
+        return "video/x-ms-wmv";
+    return "video/mpeg";
+}
+
+bool browserCannotPlay(const std::vector<unsigned char>& clip)
+{
+    const char* format = clipFormat(clip);
+    return std::strcmp(format, "WAV") != 0 && std::strcmp(format, "MP3") != 0;
+}
+
+std::string webQuizIdentity(const QuizBlocks& blocks)
+{
+    // FNV-1a, 64 bits, over both blocks with their sizes between them.
+    std::uint64_t h = 14695981039346656037ull;
+    auto add = [&h](unsigned char b) {
+        h ^= b;
+        h *= 1099511628211ull;
+    };
+    for (const std::vector<unsigned char>* block : {&blocks.package, &blocks.rewards}) {
+        for (int shift = 0; shift < 32; shift += 8)
+            add(static_cast<unsigned char>(block->size() >> shift));
+        for (unsigned char b : *block)
+            add(b);
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+std::vector<unsigned char> webPageBytes(const WebQuiz& quiz)
+{
+    // Only base64 and digits go into the data block, so nothing in it can end the block early.
+    std::string json = "{\"id\":\"" + webQuizIdentity(quiz.blocks) + "\",\"progress\":\"" +
+                       base64(quiz.progressName) + "\",\"builtIn\":\"" + base64(quiz.builtIn) +
+                       "\",\"package\":\"" + base64(quiz.blocks.package) + "\",\"codes\":\"" +
+                       base64(quiz.blocks.rewards) + "\",\"media\":{";
+    bool first = true;
+    for (std::size_t i = 0; i < quiz.media.size(); ++i) {
+        const QuestionMedia& m = quiz.media[i];
+        if (m.picture.empty() && m.answerPicture.empty() && m.clip.empty())
+            continue;
+        json += (first ? "\"" : ",\"") + std::to_string(i + 1) + "\":{\"q\":1";
+        first = false;
+        if (!m.picture.empty())
+            addPicture(json, "p", "pn", m.picture);
+        if (!m.answerPicture.empty())
+            addPicture(json, "a", "an", m.answerPicture);
+        if (!m.clip.empty())
+            json += ",\"c\":\"" + base64(m.clip) + "\",\"ct\":\"" + clipMimeType(m.clip) + "\"";
+        json += "}";
+    }
+    json += "}}";
+
+    std::string page(reinterpret_cast<const char*>(kWebPageBefore), kWebPageBeforeSize);
+    page += json;
+    page.append(reinterpret_cast<const char*>(kWebPageAfter), kWebPageAfterSize);
+    return std::vector<unsigned char>(page.begin(), page.end());
+}

@@ -1,0 +1,20 @@
+// A quiz source with its media files, made into what a quiz executable carries: the media bytes
+// and the stored (compressed, maybe enciphered) package and reward blocks. `zibel build` writes
+// them into a player, `zibel html` into a web page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "authoring/base/diagnostics.h"
+#include "authoring/exe/quiz_executable.h"
+#include "authoring/source/quiz_source.h"
+
+// Where a media file named in the source is, in the file functions' narrow form.
+std::string mediaPath(const QuizSource& quiz, const MediaRef& ref);
+
+// Reads and checks the source and every media file it names (all of them, so that one run shows
+// every problem), then stores the blocks; plain stores them compressed only. Problems go to d;
+// blocks stay empty when there is any error.
+void assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
+                  std::vector<QuestionMedia>& media, QuizBlocks& blocks, Diagnostics& d);
