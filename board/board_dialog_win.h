@@ -21,6 +21,9 @@ struct BoardWindowState {
     int layoutY;  // top of the row being built, from 5
     // The grid row's three question pictures, loaded at its first cell; each cell takes its own.
     HBITMAP rowPictures[3];
+    // The two slot labels of each row of a two-slot grid, beside the row's first cell. They share
+    // one id, so the hiding relayout finds them here to move them with that cell's fields.
+    HWND slotLabels[kMaxGridRows][2];
     // While the board builds its cells, nothing of it is seen yet: the judge leaves the score to
     // one count at the end of the construction (countPending), which shows what a count after
     // each restored verdict would have shown, without recounting every label for every answer.

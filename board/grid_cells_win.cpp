@@ -152,10 +152,13 @@ bool buildGridCell(QuizState* state, HWND board, BoardWindowState* build, int j)
     const int top = answerTop(*layout, y, layout->picture ? state->rowHeights[row] : 0);
 
     if (slots == 2 && column == 0) {
-        useGuiFont(createPlaced(board, "Static", state->slotLabel1, WS_CHILD | WS_VISIBLE,
-                                slotLabelPlace(1, top), kSlotLabelId));
-        useGuiFont(createPlaced(board, "Static", state->slotLabel2, WS_CHILD | WS_VISIBLE,
-                                slotLabelPlace(2, top), kSlotLabelId));
+        HWND* labels = build->slotLabels[row];
+        labels[0] = createPlaced(board, "Static", state->slotLabel1, WS_CHILD | WS_VISIBLE,
+                                 slotLabelPlace(1, top), kSlotLabelId);
+        labels[1] = createPlaced(board, "Static", state->slotLabel2, WS_CHILD | WS_VISIBLE,
+                                 slotLabelPlace(2, top), kSlotLabelId);
+        useGuiFont(labels[0]);
+        useGuiFont(labels[1]);
     }
     char number[16];
     wsprintfA(number, "%d.", j);

@@ -1,6 +1,8 @@
 #include "board/hide_solved_win.h"
 
+#include "board/board_dialog_win.h"
 #include "board/board_ids.h"
+#include "board/grid_geometry.h"
 #include "board/header_calls_win.h"
 #include "board/board_scroll_win.h"
 #include "board/hide_solved.h"
@@ -11,9 +13,8 @@ namespace {
 // label in hint modes 0 and 1) is skipped. The control is painted afresh at its new place rather
 // than given the pixels of its old one: those may not have been painted yet, or may already hold
 // another control moved there earlier in the same pass.
-void moveControl(HWND board, int id, int delta)
+void moveWindowBy(HWND board, HWND control, int delta)
 {
-    HWND control = GetDlgItem(board, id);
     if (control == nullptr || delta == 0)
         return;
     RECT rect;
@@ -22,6 +23,11 @@ void moveControl(HWND board, int id, int delta)
     ScreenToClient(board, &corner);
     SetWindowPos(control, nullptr, corner.x, corner.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+}
+
+void moveControl(HWND board, int id, int delta)
+{
+    moveWindowBy(board, GetDlgItem(board, id), delta);
 }
 
 void showControl(HWND board, int id, int command)
@@ -49,6 +55,12 @@ void shiftCell(QuizState* state, HWND board, int j, const CellOffsets& from, con
         const int n = answerIndex(j, slot, slots);
         moveControl(board, answerFieldId(n), others);
         moveControl(board, statusLabelId(n), others);
+    }
+    // The slot labels name the fields of their row's first cell, beside which they stand.
+    BoardWindowState* own = boardWindowState(board);
+    if (slots == 2 && gridColumn(j) == 0 && own != nullptr) {
+        for (HWND label : own->slotLabels[gridRow(j)])
+            moveWindowBy(board, label, others);
     }
 }
 

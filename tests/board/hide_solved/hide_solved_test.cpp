@@ -13,8 +13,12 @@ namespace {
 
 void solve(GridHost& host, std::initializer_list<int> questions)
 {
-    for (int j : questions)
-        host.answer(j, ("reponse " + std::to_string(j)).c_str());
+    const bool twoSlots = host.state.slotsPerQuestion == 2;
+    for (int j : questions) {
+        host.answer(twoSlots ? 2 * j - 1 : j, ("reponse " + std::to_string(j)).c_str());
+        if (twoSlots)
+            host.answer(2 * j, ("second " + std::to_string(j)).c_str());
+    }
 }
 
 int top(const GridHost& host, int id)
@@ -109,6 +113,8 @@ TEST(HideSolved, WhatHidesAndWhatCloses)
         std::vector<int> hidden;
         int contentBefore, contentAfter;
         std::vector<std::pair<int, int>> tops;  // control id, its y afterwards
+        bool uncheck = false;                   // the box is unchecked at the end
+        std::vector<int> slotLabelTops = {};    // both labels of each row, in creation order
     } cases[] = {
         {"a lone solved cell hides without closing its row",
          {kKindPicture, 1, 0, 6},
@@ -142,6 +148,36 @@ TEST(HideSolved, WhatHidesAndWhatCloses)
          665,
          405,
          {{9904, 75}, {4004, 345}}},
+        {"two slots: a closed row takes its slot labels up with its fields",
+         {kKindPicture, 2, 0, 6},
+         {1, 2, 3},
+         {},
+         {1, 2, 3},
+         665,
+         405,
+         {{4001, 15}, {4002, 34}, {4007, 345}},
+         false,
+         {17, 37, 347, 367}},
+        {"two slots: the slot labels follow a lone hidden first cell",
+         {kKindPicture, 2, 0, 6},
+         {1},
+         {},
+         {1},
+         665,
+         665,
+         {{4001, 15}, {4003, 275}},
+         false,
+         {17, 37, 607, 627}},
+        {"two slots: unchecking brings the slot labels back",
+         {kKindPicture, 2, 0, 6},
+         {1, 2, 3},
+         {},
+         {},
+         665,
+         665,
+         {{4001, 275}, {4007, 605}},
+         true,
+         {277, 297, 607, 627}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +190,8 @@ TEST(HideSolved, WhatHidesAndWhatCloses)
         host.clickHideBox();
         for (int j : c.solvedAfter)
             solve(host, {j});
+        if (c.uncheck)
+            host.clickHideBox();
         for (int j = 1; j <= c.quiz.count; ++j) {
             const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), j) != c.hidden.end();
             EXPECT_EQ(host.visible(9900 + j), !hidden) << "picture " << j;
@@ -161,6 +199,12 @@ TEST(HideSolved, WhatHidesAndWhatCloses)
         }
         for (const auto& [id, y] : c.tops)
             EXPECT_EQ(top(host, id), y) << "control " << id;
+        if (!c.slotLabelTops.empty()) {
+            std::vector<int> slotTops;
+            for (HWND label : childrenWithId(host.board, 156))
+                slotTops.push_back(placeOf(label).y);
+            EXPECT_EQ(slotTops, c.slotLabelTops);
+        }
         EXPECT_EQ(host.state.contentHeight, c.contentAfter);
     }
 }
