@@ -221,11 +221,29 @@ std::string jpegProblem(const Bytes& b)
     return "";
 }
 
+// stb_image's reason for a refusal is a C string that it leaves null on some paths (a JPEG table
+// that overruns its segment), sets to "" on others (a GIF header), and keeps from an earlier
+// picture until it sets a new one. So it is cleared before each call, and a refusal without a
+// reason gets the check's own words.
+void clearStbReason()
+{
+    stbi__g_failure_reason = nullptr;
+}
+
+std::string stbRefusal(const char* format)
+{
+    const char* reason = stbi_failure_reason();
+    const bool given = reason != nullptr && *reason != '\0';
+    return std::string("a damaged ") + format + " (" +
+           (given ? reason : "stb_image gives no reason") + ")";
+}
+
 std::string stbProblem(const Bytes& b, const char* format, PictureCheck& check)
 {
     int width = 0, height = 0, channels = 0;
+    clearStbReason();
     if (!stbi_info_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels))
-        return std::string("a damaged ") + format + " (" + stbi_failure_reason() + ")";
+        return stbRefusal(format);
     check.width = static_cast<unsigned>(width);
     check.height = static_cast<unsigned>(height);
     if (std::uint64_t{check.width} * check.height * 4 > kMaxDecodedBytes)
@@ -233,10 +251,11 @@ std::string stbProblem(const Bytes& b, const char* format, PictureCheck& check)
                std::to_string(height) +
                " pixels, too large to check (over 256 MiB decoded); the player shows at most "
                "260 x 260 of it, so shrink it";
+    clearStbReason();
     stbi_uc* pixels =
         stbi_load_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0);
     if (!pixels)
-        return std::string("a damaged ") + format + " (" + stbi_failure_reason() + ")";
+        return stbRefusal(format);
     stbi_image_free(pixels);
     return "";
 }

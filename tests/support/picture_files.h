@@ -72,4 +72,19 @@ inline std::vector<unsigned char> jpegFile()
             0x00, 0x8A, 0x00, 0xB5, 0xE3, 0xFF, 0xD9};
 }
 
+// A 1 x 1 JPEG whose Huffman table segment says 17 bytes but holds a table of 18 (the class and
+// number, 16 code counts, one symbol). stb_image reads its size, then refuses the pixels without
+// giving a reason; with 0x14 for the length it decodes.
+inline std::vector<unsigned char> shortHuffmanSegmentJpeg()
+{
+    return {0xFF, 0xD8,                                            // start of image
+            0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01, 0x00, 0x01,  // frame: 8 bits, 1 x 1,
+            0x01, 0x01, 0x11, 0x00,                                // one component
+            0xFF, 0xC4, 0x00, 0x13,                                // Huffman table, 17 bytes
+            0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // DC 0: one code of 1 bit
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // (the 17th byte), then
+            0x00,                                                  // its symbol: the 18th
+            0xFF, 0xD9};                                           // end of image
+}
+
 }  // namespace picture_files

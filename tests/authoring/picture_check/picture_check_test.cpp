@@ -85,6 +85,9 @@ TEST(PictureCheck, DamagedPicturesAreRefused)
         {"JPEG cut short", cut(jpegFile(), 6), "a damaged JPEG"},
         {"JPEG without its frame header", badJpeg, "a damaged JPEG"},
         {"JPEG with an oversized Huffman table", bigTable, "more than 256 codes"},
+        // After a refusal with a reason, which must not be taken for this one's.
+        {"JPEG whose Huffman segment is shorter than its table", shortHuffmanSegmentJpeg(),
+         "a damaged JPEG (stb_image gives no reason)"},
         {"not a picture", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a picture the player can show"},
     };
     for (const auto& c : cases) {
