@@ -110,7 +110,9 @@ bool writeAll(int fd, iovec* parts, int count)
 
 bool cannotWrite(const char* program, const char* path, int error)
 {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path, std::strerror(error));
+    const char* reason = std::strerror(error);
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path,
+                 reason != nullptr ? reason : "no reason given");
     return false;
 }
 

@@ -22,7 +22,8 @@ constexpr std::size_t kLargestFile = std::size_t{1} << 30;
 
 std::string reason(int err)
 {
-    std::string text = std::strerror(err);
+    const char* given = std::strerror(err);
+    std::string text = given != nullptr ? given : "error " + std::to_string(err);
     if (!text.empty())
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
