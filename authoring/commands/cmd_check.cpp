@@ -1,5 +1,6 @@
-// zibel check: warnings about accepted answers that a player can never solve or that the player
-// judges surprisingly, and what typical slips would get.
+// zibel check: every error the build would give for a source, then warnings about accepted answers
+// that a player can never solve or that the player judges surprisingly, and what typical slips
+// would get.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
 #include "authoring/exe/quiz_executable.h"
+#include "authoring/package/quiz_assembly.h"
 #include "authoring/package/quiz_package.h"
 #include "authoring/source/answer_check.h"
 #include "authoring/source/quiz_source.h"
@@ -18,17 +20,18 @@ namespace {
 const char kUsage[] =
     "usage: zibel check QUIZ.toml|QUIZ.exe [--no-slips]\n"
     "\n"
-    "Reads a quiz source or a built quiz and warns about accepted answers that judge\n"
-    "surprisingly: empty answers, answers that begin or end with a space (the player trims what\n"
-    "is typed, never the accepted answer, so these cannot be solved), answers of 3 bytes or fewer\n"
-    "(no hints), answers longer than the 80 characters an answer field takes, letters whose\n"
-    "cases the player does not fold together (\xC5\x93, \xC5\xA1, \xC5\xBE, "
-    "\xC3\xBF),\n"
-    "answers holding control characters such as a tab (they cannot be typed), answers accepted\n"
-    "for more than one question, and titles, authors, reward codes and question texts wider than\n"
-    "the player shows them (measured in the player's fonts). Then, for each answer, it shows\n"
-    "what the player says to a few typical slips: all lower case, accents removed, the last\n"
-    "letter missing, two letters swapped.\n"
+    "Reads a quiz source or a built quiz. A source is read with its media files as 'zibel build'\n"
+    "reads them, and every error the build would give is shown. Then it warns about accepted\n"
+    "answers that judge surprisingly: empty answers, answers that begin or end with a space (the\n"
+    "player trims what is typed, never the accepted answer, so these cannot be solved), answers\n"
+    "of 3 bytes or fewer (no hints), answers longer than the 80 characters an answer field\n"
+    "takes, letters whose cases the player does not fold together (\xC5\x93, \xC5\xA1, "
+    "\xC5\xBE,\n"
+    "\xC3\xBF), answers holding control characters such as a tab (they cannot be typed), answers\n"
+    "accepted for more than one question, and titles, authors, reward codes and question texts\n"
+    "wider than the player shows them (measured in the player's fonts). Then, for each answer,\n"
+    "it shows what the player says to a few typical slips: all lower case, accents removed, the\n"
+    "last letter missing, two letters swapped.\n"
     "\n"
     "  --no-slips  print the warnings only\n"
     "\n"
@@ -97,9 +100,16 @@ int runCheckCommand(int argc, char** argv)
         // say (zibel info shows why).
         sourceFromPlayerReading(loaded.state, loaded.reading, quiz, why);
         quiz.file = path;
-    } else if (!readQuizSource(path, quiz, diagnostics) && quiz.questions.empty()) {
-        diagnostics.print(stderr);
-        return 2;
+    } else {
+        // The source and its media as the build reads them, so that a check without errors
+        // means the quiz builds.
+        std::vector<QuestionMedia> media;
+        QuizBlocks blocks;
+        if (!assembleQuiz(path, false, quiz, media, blocks, diagnostics) &&
+            quiz.questions.empty()) {
+            diagnostics.print(stderr);
+            return 2;
+        }
     }
 
     checkAnswers(quiz, diagnostics);
@@ -107,8 +117,16 @@ int runCheckCommand(int argc, char** argv)
     diagnostics.print(stdout);
     if (!noSlips)
         printSlips(quiz);
-    const std::size_t found = diagnostics.all().size();
-    std::printf("\n%zu answer%s checked, %zu warning%s\n", acceptedAnswers(quiz).size(),
-                acceptedAnswers(quiz).size() == 1 ? "" : "s", found, found == 1 ? "" : "s");
-    return found == 0 ? 0 : 1;
+    std::size_t errors = 0;
+    for (const Diagnostic& m : diagnostics.all())
+        errors += m.isError;
+    const std::size_t warnings = diagnostics.all().size() - errors;
+    const std::size_t answers = acceptedAnswers(quiz).size();
+    std::string counts =
+        std::to_string(answers) + (answers == 1 ? " answer" : " answers") + " checked, ";
+    if (errors > 0)
+        counts += std::to_string(errors) + (errors == 1 ? " error, " : " errors, ");
+    counts += std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    std::printf("\n%s\n", counts.c_str());
+    return diagnostics.all().empty() ? 0 : 1;
 }

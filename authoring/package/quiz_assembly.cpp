@@ -60,12 +60,7 @@ void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const 
         return;
     }
     if (isPicture) {
-        const PictureCheck check = checkPicture(bytes);
-        if (!check.problem.empty())
-            d.error(quiz.file, ref.line,
-                    fieldPrefix(question, field) + path + " is " + check.problem);
-        else
-            warnWhenOversized(check, bytes.size(), path, quiz, ref, question, field, d);
+        checkQuizPicture(bytes, quiz, ref, question, field, d);
     } else {
         const std::string problem = clipProblem(bytes);
         if (!problem.empty())
@@ -75,10 +70,21 @@ void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const 
 
 }  // namespace
 
-void assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
+void checkQuizPicture(const std::vector<unsigned char>& bytes, const QuizSource& quiz,
+                      const MediaRef& ref, int question, const char* field, Diagnostics& d)
+{
+    const std::string path = mediaPath(quiz, ref);
+    const PictureCheck check = checkPicture(bytes);
+    if (!check.problem.empty())
+        d.error(quiz.file, ref.line, fieldPrefix(question, field) + path + " is " + check.problem);
+    else
+        warnWhenOversized(check, bytes.size(), path, quiz, ref, question, field, d);
+}
+
+bool assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
                   std::vector<QuestionMedia>& media, QuizBlocks& blocks, Diagnostics& d)
 {
-    readQuizSource(sourcePath, quiz, d);
+    const bool read = readQuizSource(sourcePath, quiz, d);
     if (plain)
         quiz.enciphered = false;
 
@@ -91,7 +97,7 @@ void assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
         loadMedia(quiz, q.clip, n, "clip", false, media[i].clip, d);
     }
     if (d.hasErrors())
-        return;
+        return read;
 
     StoredBlock package, rewards;
     std::vector<unsigned char> packageBytes;
@@ -106,4 +112,5 @@ void assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
     blocks.packageDecoded = package.decodedSize;
     blocks.rewards = rewards.bytes;
     blocks.rewardsDecoded = rewards.decodedSize;
+    return read;
 }

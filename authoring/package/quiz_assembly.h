@@ -13,8 +13,14 @@
 // Where a media file named in the source is, in the file functions' narrow form.
 std::string mediaPath(const QuizSource& quiz, const MediaRef& ref);
 
+// Checks one picture as the build does: an error when the player cannot show it, a warning when
+// it is far larger than the player shows it. ref is the source line naming it.
+void checkQuizPicture(const std::vector<unsigned char>& bytes, const QuizSource& quiz,
+                      const MediaRef& ref, int question, const char* field, Diagnostics& d);
+
 // Reads and checks the source and every media file it names (all of them, so that one run shows
 // every problem), then stores the blocks; plain stores them compressed only. Problems go to d;
-// blocks stay empty when there is any error.
-void assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
+// blocks stay empty when there is any error. False when the source itself cannot be read or
+// parsed (what was parsed of it is still checked).
+bool assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
                   std::vector<QuestionMedia>& media, QuizBlocks& blocks, Diagnostics& d);
