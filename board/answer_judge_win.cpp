@@ -5,6 +5,7 @@
 #include "board/board_dialog_win.h"
 #include "board/board_ids.h"
 #include "board/grid_geometry.h"
+#include "board/hide_solved.h"
 #include "board/score_counter_win.h"
 #include "content/package_format.h"
 #include "judge/hint_effects.h"
@@ -15,10 +16,18 @@ namespace {
 
 constexpr int kAnswerPictureWidth = 260;
 
-void showHintLabel(HWND board, int question, int command)
+// Shows or hides question q's hint label. A cell that the Hide box has hidden shows nothing, so its
+// label stays hidden there.
+void showHintLabel(const QuizState* state, HWND board, int question, int command)
 {
-    if (HWND label = GetDlgItem(board, kHintLabelBase + question))
-        ShowWindow(label, command);
+    HWND label = GetDlgItem(board, kHintLabelBase + question);
+    if (label == nullptr)
+        return;
+    const bool cellHidden = question >= 1 && question <= kMaxQuestions &&
+                            state->cellState[question] != kCellShown;
+    if (command != SW_HIDE && cellHidden)
+        return;
+    ShowWindow(label, command);
 }
 
 // Replaces question q's picture by its answer picture, centred on the old one. Only picture
@@ -111,13 +120,13 @@ void judgeAnswer(QuizState* state, HWND board, int fieldId)
         hintEffectsOfChange(state->hintMode, right,
                             right && questionComplete(state, board, node, question));
     if (effects.hideHint)
-        showHintLabel(board, question, SW_HIDE);
+        showHintLabel(state, board, question, SW_HIDE);
     if (effects.clearAllShown)
         state->allHintsShown = 0;
     if (effects.markSolved)
         node->solved = 1;  // never set back, even if an answer is later made wrong
     if (effects.showHint)
-        showHintLabel(board, question, SW_SHOW);
+        showHintLabel(state, board, question, SW_SHOW);
     if (effects.revealPicture)
         revealAnswerPicture(state, board, question);
     if (effects.showHintText) {
@@ -129,7 +138,7 @@ void judgeAnswer(QuizState* state, HWND board, int fieldId)
         everyStatusRight(state, board)) {
         state->allHintsShown = 1;
         for (int q = 1; q <= state->questionCount; ++q)
-            showHintLabel(board, q, SW_SHOW);
+            showHintLabel(state, board, q, SW_SHOW);
     }
 
     BoardWindowState* own = boardWindowState(board);

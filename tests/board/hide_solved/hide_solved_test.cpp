@@ -115,6 +115,9 @@ TEST(HideSolved, WhatHidesAndWhatCloses)
         std::vector<std::pair<int, int>> tops;  // control id, its y afterwards
         bool uncheck = false;                   // the box is unchecked at the end
         std::vector<int> slotLabelTops = {};    // both labels of each row, in creation order
+        std::vector<std::pair<int, const char*>> typedAfter = {};  // answer n, its text, typed
+                                                                   // while the box is checked
+        std::vector<int> hintsShown = {};  // the hint labels that show at the end
     } cases[] = {
         {"a lone solved cell hides without closing its row",
          {kKindPicture, 1, 0, 6},
@@ -139,7 +142,11 @@ TEST(HideSolved, WhatHidesAndWhatCloses)
          {1, 2, 3},
          825,
          500,
-         {{9904, 90}, {8004, 406}, {4004, 360}, {5004, 379}, {2004, 362}, {4001, 15}}},
+         {{9904, 90}, {8004, 406}, {4004, 360}, {5004, 379}, {2004, 362}, {4001, 15}},
+         false,
+         {},
+         {},
+         {4, 5, 6}},
         {"a row whose last cell is solved while the box is checked closes at its verdict",
          {kKindPicture, 1, 0, 6},
          {1, 2},
@@ -178,6 +185,30 @@ TEST(HideSolved, WhatHidesAndWhatCloses)
          {{4001, 275}, {4007, 605}},
          true,
          {277, 297, 607, 627}},
+        {"hint mode 2: a hidden cell solved again shows no hint",
+         {kKindPicture, 1, 2, 6},
+         {1, 2, 3},
+         {},
+         {1, 2, 3},
+         825,
+         500,
+         {{4001, 15}, {4004, 360}},
+         false,
+         {},
+         {{1, "autre chose"}, {1, "reponse 1"}},
+         {}},
+        {"hint mode 4: the hints shown once all is right leave hidden cells alone",
+         {kKindPicture, 1, 4, 6},
+         {1, 2, 3},
+         {4, 5, 6},
+         {1, 2, 3, 4, 5, 6},
+         825,
+         175,
+         {{4004, 100}},
+         false,
+         {},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,12 +221,19 @@ TEST(HideSolved, WhatHidesAndWhatCloses)
         host.clickHideBox();
         for (int j : c.solvedAfter)
             solve(host, {j});
+        for (const auto& [n, text] : c.typedAfter)
+            host.answer(n, text);
         if (c.uncheck)
             host.clickHideBox();
         for (int j = 1; j <= c.quiz.count; ++j) {
             const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), j) != c.hidden.end();
             EXPECT_EQ(host.visible(9900 + j), !hidden) << "picture " << j;
             EXPECT_TRUE(host.visible(4000 + j)) << "field " << j;
+            if (c.quiz.hintMode > 1) {
+                const bool shown = std::find(c.hintsShown.begin(), c.hintsShown.end(), j) !=
+                                   c.hintsShown.end();
+                EXPECT_EQ(host.visible(8000 + j), shown) << "hint label " << j;
+            }
         }
         for (const auto& [id, y] : c.tops)
             EXPECT_EQ(top(host, id), y) << "control " << id;
