@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kAnswerPictureWidth = 260;
 
-// Shows or hides question q's hint label. A cell that the Hide box has hidden shows nothing, so its
-// label stays hidden there.
+// Shows or hides question q's hint label. A cell that the Hide box has hidden shows nothing: its
+// label stays hidden, and the board keeps what it should show once the cell is restored.
 void showHintLabel(const QuizState* state, HWND board, int question, int command)
 {
     HWND label = GetDlgItem(board, kHintLabelBase + question);
@@ -25,8 +25,11 @@ void showHintLabel(const QuizState* state, HWND board, int question, int command
         return;
     const bool cellHidden = question >= 1 && question <= kMaxQuestions &&
                             state->cellState[question] != kCellShown;
-    if (command != SW_HIDE && cellHidden)
+    if (cellHidden) {
+        if (BoardWindowState* own = boardWindowState(board))
+            own->hintWanted[question] = command != SW_HIDE;
         return;
+    }
     ShowWindow(label, command);
 }
 

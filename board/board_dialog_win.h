@@ -24,6 +24,9 @@ struct BoardWindowState {
     // The two slot labels of each row of a two-slot grid, beside the row's first cell. They share
     // one id, so the hiding relayout finds them here to move them with that cell's fields.
     HWND slotLabels[kMaxGridRows][2];
+    // While the Hide box hides a cell its hint label stays hidden; what the judge would show there
+    // meanwhile is kept here, by question number, and the label takes it when the cell comes back.
+    bool hintWanted[kMaxQuestions + 1];
     // While the board builds its cells, nothing of it is seen yet: the judge leaves the score to
     // one count at the end of the construction (countPending), which shows what a count after
     // each restored verdict would have shown, without recounting every label for every answer.

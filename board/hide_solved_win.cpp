@@ -43,10 +43,18 @@ void shiftCell(QuizState* state, HWND board, int j, const CellOffsets& from, con
     const int picture = to.picture - from.picture;
     moveControl(board, kPictureStaticBase + j, picture);
     moveControl(board, kHintLabelBase + j, picture);
+    BoardWindowState* own = boardWindowState(board);
     if (wasShown != isShown) {
         const int command = isShown ? SW_SHOWNORMAL : SW_HIDE;
         showControl(board, kPictureStaticBase + j, command);
-        showControl(board, kHintLabelBase + j, command);
+        // A restored hint label shows what the judge last wanted of it: a cell made wrong while
+        // hidden shows no hint, and one whose hint mode never showed it keeps it hidden.
+        HWND hint = GetDlgItem(board, kHintLabelBase + j);
+        if (hint != nullptr && own != nullptr) {
+            if (!isShown)
+                own->hintWanted[j] = (GetWindowLongA(hint, GWL_STYLE) & WS_VISIBLE) != 0;
+            ShowWindow(hint, isShown && own->hintWanted[j] ? SW_SHOWNORMAL : SW_HIDE);
+        }
     }
     const int others = to.others - from.others;
     moveControl(board, kNumberLabelId + j, others);
@@ -57,7 +65,6 @@ void shiftCell(QuizState* state, HWND board, int j, const CellOffsets& from, con
         moveControl(board, statusLabelId(n), others);
     }
     // The slot labels name the fields of their row's first cell, beside which they stand.
-    BoardWindowState* own = boardWindowState(board);
     if (slots == 2 && gridColumn(j) == 0 && own != nullptr) {
         for (HWND label : own->slotLabels[gridRow(j)])
             moveWindowBy(board, label, others);
