@@ -32,6 +32,7 @@ struct MediaCells {
     MediaCell cells[kMaxQuestions];
     int currentCell;                  // 0 until the first play
     char currentClipFile[kTextSize];  // the clip file written last, or empty
+    HANDLE heldClip;                  // open on currentClipFile while it is current, or none
 };
 
 MediaCells media;
@@ -49,33 +50,108 @@ void showClipMessage(int mediaType, const char* audio, const char* video)
         MessageBoxA(nullptr, video, "Zibel", MB_OK);
 }
 
-// True when the file holds exactly these bytes: replacing it then loses nothing.
-bool fileHolds(const char* name, const unsigned char* bytes, DWORD size)
+// True when the file open as file holds exactly these bytes from its start.
+bool fileHolds(HANDLE file, const unsigned char* bytes, DWORD size)
 {
-    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (GetFileSize(file, nullptr) != size)
         return false;
-    bool same = GetFileSize(file, nullptr) == size;
-    std::vector<unsigned char> held(same ? size : 0);
+    std::vector<unsigned char> held(size);
     DWORD read = 0;
-    if (same && size > 0)
-        same = ReadFile(file, held.data(), size, &read, nullptr) && read == size &&
-               std::equal(held.begin(), held.end(), bytes);
-    CloseHandle(file);
-    return same;
+    return size == 0 || (ReadFile(file, held.data(), size, &read, nullptr) && read == size &&
+                         std::equal(held.begin(), held.end(), bytes));
 }
 
-// Creates the clip file under the name given, or, when a file the player did not write already
-// has that name, under the first free numbered name beside it: a file the user keeps in the folder
-// is never replaced.
-HANDLE createClipFile(char* name, std::size_t nameSize, int id, const char* extension,
-                      const unsigned char* bytes, DWORD size)
+// The handle through which the player holds its clip file while it is current: read access and
+// shared for reading only, so that the media runtime can open the file to play it while nothing
+// else can write it or delete it, and another player sees that it is taken.
+HANDLE openHeld(const char* name)
+{
+    return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+enum class Claim {
+    held,    // the file is the player's, open through the handle given back unless none could be
+    taken,   // the name belongs to someone else: try the next one
+    failed,  // the folder takes no clip file: every other name would fail alike
+};
+
+// Writes the clip to a new file of that name and holds it. The writing handle has write access,
+// which a handle shared for reading only cannot stand beside; a reader that shares writing
+// bridges the two, so that the file is never without a handle that denies its deletion.
+Claim claimNewFile(const char* name, const unsigned char* bytes, DWORD size, HANDLE* held)
+{
+    HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // Access is also denied on a name whose file is being deleted while someone still holds
+        // it; in a folder that takes no files it is denied on every name, and the search ends.
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                       error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED
+                   ? Claim::taken
+                   : Claim::failed;
+    }
+    DWORD written = 0;
+    const bool complete =
+        (size == 0 || WriteFile(file, bytes, size, &written, nullptr)) && written == size;
+    HANDLE bridge = complete ? CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                             : INVALID_HANDLE_VALUE;
+    CloseHandle(file);
+    if (!complete) {
+        DeleteFileA(name);  // no partial clip left behind
+        return Claim::failed;
+    }
+    *held = openHeld(name);
+    if (*held == INVALID_HANDLE_VALUE)
+        *held = bridge;  // opened for writing by some other program meanwhile: keep the bridge
+    else if (bridge != INVALID_HANDLE_VALUE)
+        CloseHandle(bridge);
+    return Claim::held;
+}
+
+// An existing file of that name may be taken when it holds this very clip and nothing holds it
+// open against its deletion: a copy that a run which ended left behind. From the moment a player
+// creates its file until it deletes it, it keeps a handle that does not share deletion, so the
+// probe for delete access fails on a file in use. (The media runtime shares the file it plays for
+// deletion, so its own handle would not tell.) The file is never written: its bytes are already
+// the clip's.
+Claim claimLeftover(const char* name, const unsigned char* bytes, DWORD size, HANDLE* held)
+{
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE reader = CreateFileA(name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (reader == INVALID_HANDLE_VALUE)
+        return Claim::taken;
+    HANDLE probe = fileHolds(reader, bytes, size)
+                       ? CreateFileA(name, DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr)
+                       : INVALID_HANDLE_VALUE;
+    HANDLE own = INVALID_HANDLE_VALUE;
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        own = openHeld(name);  // fails once someone has opened it for writing or deleted it
+    }
+    CloseHandle(reader);
+    if (own == INVALID_HANDLE_VALUE)
+        return Claim::taken;
+    *held = own;
+    return Claim::held;
+}
+
+// Writes the clip file under the name given and holds it open, or, when that name is taken, under
+// the first free numbered name beside it. A name is taken by a file the player did not write (a
+// file the user keeps in the folder is never replaced) and by a file that another process holds,
+// such as the clip another player of the same quiz is playing. held is the handle that holds it.
+// false when the folder takes no file or every name is taken.
+bool createClipFile(char* name, std::size_t nameSize, int id, const char* extension,
+                    const unsigned char* bytes, DWORD size, HANDLE* held)
 {
     const QuizState* state = quizState;
     const char* folder = state != nullptr ? state->mediaFolder : "";
     if (!formatClipFileName(name, nameSize, folder, id, extension))
-        return INVALID_HANDLE_VALUE;
+        return false;
     for (int n = 1; n <= kMaxNumberedNames; ++n) {
         if (n > 1) {
             char numbered[16];
@@ -84,18 +160,14 @@ HANDLE createClipFile(char* name, std::size_t nameSize, int id, const char* exte
             wsprintfA(withNumber, "%szibel%s.%s", folder, numbered, extension);
             lstrcpynA(name, withNumber, static_cast<int>(nameSize));
         }
-        HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE)
-            return file;
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-            return INVALID_HANDLE_VALUE;
-        // A copy of this very clip, left by an earlier run: writing it again changes nothing.
-        if (fileHolds(name, bytes, size))
-            return CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        *held = INVALID_HANDLE_VALUE;
+        Claim claim = claimNewFile(name, bytes, size, held);
+        if (claim == Claim::taken)
+            claim = claimLeftover(name, bytes, size, held);
+        if (claim != Claim::taken)
+            return claim == Claim::held;
     }
-    return INVALID_HANDLE_VALUE;
+    return false;
 }
 
 // Stops the players of questions 1 to questionCount; cells without one are skipped.
@@ -108,10 +180,19 @@ void stopEveryPlayer()
             media.cells[k].controls->stop();
 }
 
+// Closes the player's own handle on its clip file, which denies the file's deletion.
+void releaseHeldClip()
+{
+    if (media.heldClip != nullptr && media.heldClip != INVALID_HANDLE_VALUE)
+        CloseHandle(media.heldClip);
+    media.heldClip = nullptr;
+}
+
 // A failure (no name yet, a player still holding the file) is ignored. A file that is gone has
 // its name forgotten: a file put there later under that name is not the player's to delete.
 void deleteCurrentClip()
 {
+    releaseHeldClip();
     if (media.currentClipFile[0] != '\0' &&
         (DeleteFileA(media.currentClipFile) || GetLastError() == ERROR_FILE_NOT_FOUND))
         media.currentClipFile[0] = '\0';
@@ -176,18 +257,9 @@ bool extractClip(int id, int mediaType)
         return false;
 
     char name[kTextSize];
-    HANDLE file = createClipFile(name, sizeof name, id, clipExtension(bytes, size), bytes, size);
-    DWORD written = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE &&
-                    (size == 0 || WriteFile(file, bytes, size, &written, nullptr)) &&
-                    written == size;
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    if (!ok) {
-        // A player pointed at a missing or cut file plays nothing or garbage: say so instead, and
-        // leave no partial file behind.
-        if (file != INVALID_HANDLE_VALUE)
-            DeleteFileA(name);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (!createClipFile(name, sizeof name, id, clipExtension(bytes, size), bytes, size, &held)) {
+        // A player pointed at a missing or cut file plays nothing or garbage: say so instead.
         showClipMessage(mediaType,
                         "Impossible d'\xE9"
                         "crire le fichier audio dans le dossier courant.",
@@ -196,6 +268,7 @@ bool extractClip(int id, int mediaType)
         return false;
     }
     lstrcpynA(media.currentClipFile, name, kTextSize);
+    media.heldClip = held;
     return true;
 }
 
@@ -238,6 +311,7 @@ void closeMediaCells()
 
 void releaseCellPlayers()
 {
+    releaseHeldClip();
     for (MediaCell& cell : media.cells) {
         if (cell.controls != nullptr)
             cell.controls->Release();

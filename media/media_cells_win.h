@@ -1,6 +1,7 @@
 // The audio and video cells: one embedded media player per cell, and the play and stop buttons.
-// Only one clip plays at a time; it is written to a file that the player opens, and that file is
-// deleted on the next play, on stop and when the board closes.
+// Only one clip plays at a time; it is written to a file that the player opens, held open by this
+// process while it is current (so no other player takes it or deletes it), and deleted on the next
+// play, on stop and when the board closes.
 #pragma once
 
 #include <windows.h>
@@ -24,7 +25,9 @@ void closeMediaCells();
 void releaseCellPlayers();
 
 // Writes clip resource id to its clip file and makes it the current one. mediaType 1 is audio, 2
-// video (for the messages). false when there is no such resource or it cannot be loaded or written.
+// video (for the messages). The file goes under a numbered name when its own name is taken by a
+// file this player did not write or by one another process holds open. false when there is no
+// such resource or it cannot be loaded or written.
 bool extractClip(int id, int mediaType);
 
 // The name of the clip file written last, until it is deleted; empty before the first play.

@@ -184,6 +184,63 @@ TEST(MediaCells, NeverReplacesAFileItDidNotWrite)
     EXPECT_FALSE(exists("zibel405.WAV"));
 }
 
+// A copy of the clip that something holds open is not a leftover: it may be the file another player
+// of the same quiz is playing. The clip goes under the next name, its stop deletes that one only,
+// and the copy is left as it was. (Sharing is checked per handle, so a handle of this process
+// stands for the other process.)
+TEST(MediaCells, ACopyThatIsHeldOpenIsNotTaken)
+{
+    const struct {
+        const char* holder;
+        DWORD access;
+        DWORD share;
+    } holders[] = {
+        {"a player holding its clip", GENERIC_READ, FILE_SHARE_READ},
+        {"a player that has just written it", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"a program keeping it to itself", GENERIC_READ, 0},
+        {"a program writing it", GENERIC_WRITE, FILE_SHARE_READ},
+    };
+    MediaBoard board(kKindAudio);
+    const std::vector<unsigned char> clip = resourceBytes(401);
+    for (const auto& row : holders) {
+        SCOPED_TRACE(row.holder);
+        saveText("zibel401.WAV", std::string(clip.begin(), clip.end()));
+        HANDLE held = CreateFileA("zibel401.WAV", row.access, row.share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        {
+            MessageBoxCatcher catcher;
+            board.click(kPlayButtonBase + 1);
+            EXPECT_TRUE(catcher.boxes().empty());
+        }
+        EXPECT_STREQ(currentClipFile(), "zibel401-2.WAV");
+        EXPECT_EQ(fileBytes("zibel401-2.WAV"), clip);
+        board.click(kStopButtonBase + 1);
+        EXPECT_FALSE(exists("zibel401-2.WAV"));
+        CloseHandle(held);
+        EXPECT_EQ(fileBytes("zibel401.WAV"), clip);
+        DeleteFileA("zibel401.WAV");
+    }
+}
+
+// While its clip is current, the player holds the file so that no one else writes or deletes it;
+// the media runtime still plays it (every example clip plays from such a held file, below).
+TEST(MediaCells, TheCurrentClipFileIsHeldWhilePlaying)
+{
+    MediaBoard board(kKindAudio);
+    board.click(kPlayButtonBase + 1);
+    ASSERT_STREQ(currentClipFile(), "zibel401.WAV");
+    EXPECT_TRUE(plays(1));
+    EXPECT_FALSE(DeleteFileA("zibel401.WAV"));
+    EXPECT_EQ(CreateFileA("zibel401.WAV", GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    board.click(kStopButtonBase + 1);
+    EXPECT_FALSE(exists("zibel401.WAV"));
+}
+
 // Once its clip file is deleted, the player forgets the name: a file that the user puts there
 // later is not deleted by the next stop, a play of a missing clip or the closing.
 TEST(MediaCells, ForgetsTheClipFileOnceDeleted)

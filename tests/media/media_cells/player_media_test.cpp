@@ -28,26 +28,37 @@ namespace {
 
 constexpr DWORD kWaitMs = 20000;
 
-// The player's windows of class "#32770" that stand on their own: its message boxes.
-std::vector<HWND> messageBoxesOf(DWORD pid)
+// The visible top-level windows of a process.
+std::vector<HWND> windowsOf(DWORD pid)
 {
     struct Search {
         DWORD pid;
-        std::vector<HWND> boxes;
+        std::vector<HWND> windows;
     } search = {pid, {}};
     EnumWindows(
         [](HWND window, LPARAM lParam) -> BOOL {
             auto* s = reinterpret_cast<Search*>(lParam);
             DWORD owner = 0;
-            char name[16] = {};
             GetWindowThreadProcessId(window, &owner);
-            GetClassNameA(window, name, sizeof name);
-            if (owner == s->pid && IsWindowVisible(window) && lstrcmpA(name, "#32770") == 0)
-                s->boxes.push_back(window);
+            if (owner == s->pid && IsWindowVisible(window))
+                s->windows.push_back(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-    return search.boxes;
+    return search.windows;
+}
+
+// The player's windows of class "#32770" that stand on their own: its message boxes.
+std::vector<HWND> messageBoxesOf(DWORD pid)
+{
+    std::vector<HWND> boxes;
+    for (HWND window : windowsOf(pid)) {
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (lstrcmpA(name, "#32770") == 0)
+            boxes.push_back(window);
+    }
+    return boxes;
 }
 
 // The board: the main window's dialog child that holds the first cell's picture static.
@@ -211,6 +222,22 @@ std::string windowClass(HWND window)
     return name;
 }
 
+// Whether a visible top-level window of that process captioned "ActiveMovie Window" shows up
+// within five seconds: the window in which Wine's media player shows a video as it plays.
+bool showsVideo(DWORD pid)
+{
+    for (DWORD waited = 0; waited < 5000; waited += 100) {
+        Sleep(100);
+        for (HWND window : windowsOf(pid)) {
+            char text[32] = {};
+            GetWindowTextA(window, text, sizeof text);
+            if (lstrcmpA(text, "ActiveMovie Window") == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // Without "atl.dll" the media runtime starts no COM, so the first cell's player cannot be
@@ -289,6 +316,82 @@ TEST_F(PlayerMedia, BadClipsNeitherCrashNorHangNorLeaveFiles)
     }
     EXPECT_EQ(fileBytes(fullPath(noiseFile)), noise);
     EXPECT_EQ(quiz.close(), 0u);
+    EXPECT_TRUE(clipFiles(folder_.string()).empty());
+}
+
+// Two players of one video quiz in one folder, pressing play on the same cell half a second apart:
+// the second finds the first one's file held and takes the next name, both show their video, and
+// each stop deletes its own file only.
+TEST_F(PlayerMedia, TwoPlayersOfOneVideoQuizPlayTheSameClip)
+{
+    ASSERT_TRUE(build(windowsPath(ZIBEL_EXAMPLES "/formes/quiz.toml"), "Formes1.exe"));
+    std::filesystem::copy_file(fullPath("Formes1.exe"), fullPath("Formes2.exe"));
+    RunningQuiz first, second;
+    ASSERT_TRUE(first.start(fullPath("Formes1.exe"), folder_.string()));
+    ASSERT_TRUE(second.start(fullPath("Formes2.exe"), folder_.string()));
+
+    bool handled = false;
+    EXPECT_TRUE(first.click(kPlayButtonBase + 1, &handled).empty());
+    ASSERT_TRUE(handled);
+    Sleep(500);
+    const std::vector<std::string> boxes = second.click(kPlayButtonBase + 1, &handled);
+    ASSERT_TRUE(handled);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(clipFiles(folder_.string()),
+              (std::vector<std::string>{"zibel401-2.AVI", "zibel401.AVI"}));
+    EXPECT_TRUE(showsVideo(first.process().processId()));
+    EXPECT_TRUE(showsVideo(second.process().processId()));
+
+    second.click(kStopButtonBase + 1, &handled);
+    EXPECT_EQ(clipFiles(folder_.string()), std::vector<std::string>{"zibel401.AVI"});
+    first.click(kStopButtonBase + 1, &handled);
+    EXPECT_TRUE(clipFiles(folder_.string()).empty());
+    EXPECT_EQ(first.close(), 0u);
+    EXPECT_EQ(second.close(), 0u);
+}
+
+// Two players of one audio quiz in one folder pressing play on the same cell, 0.3 s apart and at the
+// same moment: they take two files, the first stop leaves the second's file until the second stops,
+// and closing both while they play leaves no clip file.
+TEST_F(PlayerMedia, TwoPlayersOfOneAudioQuizPlayTheSameClip)
+{
+    ASSERT_TRUE(build(windowsPath(ZIBEL_EXAMPLES "/dictee/quiz.toml"), "dictee.exe"));
+    RunningQuiz first, second;
+    ASSERT_TRUE(first.start(fullPath("dictee.exe"), folder_.string()));
+    ASSERT_TRUE(second.start(fullPath("dictee.exe"), folder_.string()));
+    const auto pressBoth = [&](int button, DWORD apartMs) {
+        std::vector<std::string> firstBoxes, secondBoxes;
+        bool firstHandled = false, secondHandled = false;
+        std::thread press([&] { firstBoxes = first.click(button, &firstHandled); });
+        Sleep(apartMs);
+        secondBoxes = second.click(button, &secondHandled);
+        press.join();
+        EXPECT_TRUE(firstHandled && secondHandled);
+        EXPECT_TRUE(firstBoxes.empty()) << firstBoxes[0];
+        EXPECT_TRUE(secondBoxes.empty()) << secondBoxes[0];
+    };
+    const std::vector<std::string> both = {"zibel401-2.WAV", "zibel401.WAV"};
+    for (DWORD apartMs : {300, 0}) {
+        SCOPED_TRACE(apartMs);
+        pressBoth(kPlayButtonBase + 1, apartMs);
+        EXPECT_EQ(clipFiles(folder_.string()), both);
+        bool handled = false;
+        first.click(kStopButtonBase + 1, &handled);
+        const std::vector<std::string> left = clipFiles(folder_.string());
+        if (apartMs > 0)
+            EXPECT_EQ(left, std::vector<std::string>{"zibel401-2.WAV"});
+        else
+            EXPECT_EQ(left.size(), 1u);  // either may have been first to its name
+        second.click(kStopButtonBase + 1, &handled);
+        EXPECT_TRUE(clipFiles(folder_.string()).empty());
+    }
+
+    pressBoth(kPlayButtonBase + 3, 300);
+    EXPECT_EQ(clipFiles(folder_.string()),
+              (std::vector<std::string>{"zibel403-2.WAV", "zibel403.WAV"}));
+    EXPECT_EQ(first.close(), 0u);
+    EXPECT_EQ(clipFiles(folder_.string()), std::vector<std::string>{"zibel403-2.WAV"});
+    EXPECT_EQ(second.close(), 0u);
     EXPECT_TRUE(clipFiles(folder_.string()).empty());
 }
 
