@@ -10,6 +10,7 @@
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
+#include "authoring/exe/certificate_table.h"
 #include "authoring/exe/code_signing.h"
 #include "authoring/exe/quiz_executable.h"
 #include "authoring/exe/tool_path.h"

@@ -7,7 +7,7 @@
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
 #include "authoring/exe/authenticode.h"
-#include "authoring/exe/pe_resources.h"
+#include "authoring/exe/certificate_table.h"
 #include "authoring/exe/quiz_executable.h"
 #include "authoring/source/quiz_media.h"
 #include "authoring/source/quiz_source.h"

@@ -11,6 +11,7 @@
 #include "authoring/base/file_io.h"
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
+#include "authoring/exe/certificate_table.h"
 #include "authoring/exe/pe_resources.h"
 
 namespace {

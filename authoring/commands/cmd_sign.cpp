@@ -7,7 +7,7 @@
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/exe/code_signing.h"
-#include "authoring/exe/pe_resources.h"
+#include "authoring/exe/certificate_table.h"
 
 namespace {
 

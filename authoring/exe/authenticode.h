@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/exe/pe_resources.h"
+#include "authoring/exe/certificate_table.h"
 
 struct SignatureReport {
     std::string signer;   // the signing certificate's subject, "CN=..., O=..." (UTF-8)

@@ -13,7 +13,7 @@
 
 #include "authoring/base/file_io.h"
 #include "authoring/exe/authenticode.h"
-#include "authoring/exe/pe_resources.h"
+#include "authoring/exe/certificate_table.h"
 #include "authoring/exe/tool_path.h"
 
 namespace {

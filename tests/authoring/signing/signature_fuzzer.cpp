@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "authoring/exe/authenticode.h"
-#include "authoring/exe/pe_resources.h"
+#include "authoring/exe/certificate_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
