@@ -23,16 +23,9 @@ if [ -z "${ZIBEL_TOOL:-}" ]; then
 fi
 [ -f "$player" ] ||
   { cmake --preset windows >/dev/null && cmake --build --preset windows --target zibel-player >/dev/null; } || exit 1
-work="$root/build/screenshots"
-rm -rf "$work"; mkdir -p "$work"
-# A prefix of its own, as the tests that type into windows have: a private display must not meet
-# a wineserver that another display's programs keep running.
-export ZIBEL_WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}-typing"
-unset DISPLAY
-. tools/display.sh
-zibel_start_display || exit 1
-trap zibel_stop_display EXIT
-fail() { echo "screenshots.sh: $*" >&2; exit 1; }
+. tools/wine-session.sh
+zibel_fail_label=screenshots.sh
+wine_session typing "$root/build/screenshots"
 
 # build SOURCE NAME: NAME.exe in the work folder, built with paths relative to it.
 build() {
@@ -43,19 +36,10 @@ build() {
 # shoot NAME QUIZ [ANSWER...]: opens QUIZ.exe, types each answer followed by Tab (an empty one
 # only moves on), and saves its window as NAME.png.
 shoot() {
-  local name=$1 quiz=$2 window="" pid
+  local name=$1 quiz=$2
   shift 2
   rm -f "$work/$quiz.txt"   # no progress from an earlier run
-  (cd "$work" && exec bash "$root/cmake/wine-run.sh" "$quiz.exe") >"$work/$name-wine.log" 2>&1 &
-  pid=$!
-  for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --classname "^$quiz\\.exe\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
-  [ -n "$window" ] || fail "the window of $quiz did not appear (see $work/$name-wine.log)"
-  sleep 3   # the board takes the focus once it is shown
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  start_quiz "$work" "$quiz.exe" "$work/$name-wine.log"
   for answer in "$@"; do
     [ -n "$answer" ] && xdotool type --delay 40 "$answer"
     xdotool key Tab
@@ -64,14 +48,7 @@ shoot() {
   import -window "$window" "$work/$name-full.png" || fail "no screenshot of $quiz"
   # 64 colours keep the flat colours of the player exact and the pictures under 100 KB.
   convert "$work/$name-full.png" -dither None -colors 64 "PNG8:$out/$name.png"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove $((X + WIDTH - 14)) $((Y + 11)) click 1
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  close_quiz
   echo "$out/$name.png: $(identify -format '%wx%h' "$out/$name.png"), $(($(stat -c %s "$out/$name.png") / 1024)) KB"
 }
 

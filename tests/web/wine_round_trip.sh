@@ -12,26 +12,9 @@ if [ ! -d "$here/node_modules/puppeteer-core" ]; then
   echo "SKIP: tests/web/node_modules is missing; bash tools/install-deps.sh installs it"
   exit 77
 fi
-wine_run="$source_dir/cmake/wine-run.sh"
-export ZIBEL_WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}-webtrip"
-unset DISPLAY
-. "$source_dir/tools/display.sh"
-zibel_start_display || exit 1
-
-work="$(pwd)/run"
-rm -rf "$work"; mkdir -p "$work/elsewhere"
-cd "$work" || exit 1
-pids=()
-finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  zibel_stop_display
-}
-trap finish EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-winpath() { echo "Z:$1" | tr / '\\'; }
-
-"$wine_run" "$zibel" build "$(winpath "$quiz")" -o "$(winpath "$work/capitales.exe")" \
-  --player "$(winpath "$player")" >/dev/null || fail "zibel build"
+. "$source_dir/tools/wine-session.sh"
+wine_session webtrip "$(pwd)/run" elsewhere
+build_quiz "$quiz" "$work/capitales.exe" >/dev/null
 "$wine_run" "$zibel" html "$(winpath "$work/capitales.exe")" -o "$(winpath "$work/capitales.html")" \
   >/dev/null || fail "zibel html"
 
@@ -40,30 +23,12 @@ printf 'Paris\r\nRime\r\n\r\n' >"$work/page.txt"
 cmp -s "$work/elsewhere/capitales.txt" "$work/page.txt" ||
   fail "the page saved: $(od -c "$work/elsewhere/capitales.txt" | head -n 5)"
 
-(cd "$work/elsewhere" && exec "$wine_run" "$work/capitales.exe") >/dev/null 2>&1 &
-pids+=($!)
-quiz_pid=$!
-window=""
-for _ in $(seq 1 150); do
-  window=$(xdotool search --name '^Trois capitales$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || fail "no quiz window"
-sleep 3   # the board takes the focus once it is shown
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+start_quiz "$work/elsewhere" "$work/capitales.exe" "$work/wine.log" --name '^Trois capitales$'
 xdotool key Tab Tab
 xdotool type --delay 40 "Madrid"
 xdotool key Return
-sleep 0.5
-import -window root "$work/player.png"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + WIDTH - 14)) $((Y + 11)) click 1
-for _ in $(seq 1 100); do
-  kill -0 "$quiz_pid" 2>/dev/null || break
-  sleep 0.2
-done
-! kill -0 "$quiz_pid" 2>/dev/null || fail "the quiz did not end on closing"
+shot player
+close_quiz
 printf 'Paris\r\nRime\r\nMadrid\r\n' >"$work/player.txt"
 cmp -s "$work/elsewhere/capitales.txt" "$work/player.txt" ||
   fail "the player, started from the page's file, wrote: $(od -c "$work/elsewhere/capitales.txt" | head -n 5)"

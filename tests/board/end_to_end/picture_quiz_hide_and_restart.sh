@@ -13,70 +13,14 @@
 # - after the restart the restored answers show their verdicts and the flags are all there.
 set -u
 zibel=$1; player=$2; source_dir=$3; quiz=$4
-wine_run="$source_dir/cmake/wine-run.sh"
-# Key presses and clicks go to whichever window is in front, so the quiz gets an X display and a
-# Wine prefix (its own wineserver, its own foreground window) that no other test shares.
-export ZIBEL_WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}-typing"
-unset DISPLAY
-. "$source_dir/tools/display.sh"
-zibel_start_display || exit 1
-
-work="$(pwd)/run-pictures"
-rm -rf "$work"; mkdir -p "$work"
-cd "$work" || exit 1
-pids=()
-finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  zibel_stop_display
+. "$source_dir/tools/wine-session.sh"
+wine_session typing "$(pwd)/run-pictures"
+build_quiz "$quiz" "$work/drapeaux.exe"
+start_flags() {
+  start_quiz "$work" "$work/drapeaux.exe" "$work/wine.log" --name "^Drapeaux d'Europe\$"
 }
-trap finish EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-winpath() { echo "Z:$1" | tr / '\\'; }
-
-"$wine_run" "$zibel" build "$(winpath "$quiz")" -o "$(winpath "$work/drapeaux.exe")" \
-  --player "$(winpath "$player")" || fail "zibel build"
-
-start_quiz() {
-  (cd "$work" && exec "$wine_run" "$work/drapeaux.exe") >/dev/null 2>&1 &
-  pids+=($!)
-  quiz_pid=$!
-  window=""
-  for _ in $(seq 1 150); do
-    window=$(xdotool search --name "^Drapeaux d'Europe\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
-  [ -n "$window" ] || fail "no quiz window"
-  sleep 3   # the board takes the focus once it is shown
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-}
-
-close_quiz() {
-  # The close button sits at the right end of the caption that Wine draws.
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove $((X + WIDTH - 14)) $((Y + 11)) click 1
-  for _ in $(seq 1 100); do
-    kill -0 "$quiz_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  ! kill -0 "$quiz_pid" 2>/dev/null || fail "the quiz did not end on closing"
-}
-
-shot() { sleep 0.7; import -window root "$work/$1.png"; }
-
-# Pixels of one colour (within a small tolerance, for the JPEG and halftone edges).
-pixels() {
-  convert "$work/$1.png" -fuzz 3% -fill black +opaque "$2" -fill white -opaque "$2" \
-    -format '%[fx:round(mean*w*h)]' info:
-}
-
-# "X Y" of the top left corner of the area a colour covers, or nothing when it shows nowhere.
-top_left() {
-  [ "$(pixels "$1" "$2")" -gt 0 ] || return 0
-  convert "$work/$1.png" -fuzz 3% -fill black +opaque "$2" -fill white -opaque "$2" -trim \
-    -format '%X %Y' info: | tr -d +
-}
+# Colours are counted within a small tolerance, for the JPEG and halftone edges.
+pixel_fuzz=3%
 
 french_blue='#002654'   # question 1, row 0
 irish_green='#169B62'   # question 5, row 1
@@ -95,7 +39,7 @@ click_hide_box() {
 
 printf 'France\r\nitalie\r\nBelgique\r\nAlemagne\r\n\r\n\r\n\r\n\r\n\r\n' >"$work/want.txt"
 
-start_quiz
+start_flags
 xdotool type --delay 40 "France"
 xdotool key Tab
 xdotool type --delay 40 "italie"
@@ -141,7 +85,7 @@ close_quiz
 cmp -s "$work/drapeaux.txt" "$work/want.txt" ||
   fail "progress file holds: $(od -c "$work/drapeaux.txt" | head -n 5)"
 
-start_quiz
+start_flags
 shot restored
 close_quiz
 cmp -s "$work/drapeaux.txt" "$work/want.txt" ||

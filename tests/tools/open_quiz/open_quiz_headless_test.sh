@@ -6,19 +6,11 @@
 # would (the player then writes its progress file) and end.
 set -u
 zibel=$1; player=$2; source_dir=$3
-wine_run="$source_dir/cmake/wine-run.sh"
-# A prefix of its own, as the other tests that drive windows with xdotool have: a private display
-# must not meet a wineserver that another display's tests keep running.
-export ZIBEL_WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}-typing"
-unset DISPLAY
-fail() { echo "FAIL: $*" >&2; exit 1; }
-winpath() { echo "Z:$1" | tr / '\\'; }
-
-work="$(pwd)/run"
-rm -rf "$work"; mkdir -p "$work"
-"$wine_run" "$zibel" build "$(winpath "$source_dir/examples/capitales/quiz.toml")" \
-  -o "$(winpath "$work/capitales.exe")" --player "$(winpath "$player")" >/dev/null ||
-  fail "zibel build"
+. "$source_dir/tools/wine-session.sh"
+# The script under test starts its own display.
+own_wine_prefix typing
+empty_work_folder "$(pwd)/run"
+build_quiz "$source_dir/examples/capitales/quiz.toml" "$work/capitales.exe" >/dev/null
 
 timeout 240 bash "$source_dir/tools/open-quiz.sh" "$work/capitales.exe" >"$work/out.txt" 2>&1
 rc=$?
