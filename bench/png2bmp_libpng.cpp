@@ -7,8 +7,6 @@
 // png2bmp's DIB, its rows are not cleared first: each byte is written once; and like png2bmp it
 // maps the input file rather than reading it through stdio.
 
-#include <png.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "media/png2bmp_process.h"
+#include "tests/support/libpng_reader.h"
 
 namespace {
 
@@ -24,22 +23,6 @@ void put32(uint8_t* at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         at[i] = uint8_t(v >> (8 * i));
-}
-
-// The input file as png2bmp reads it: mapped, its bytes handed to libpng from the mapping.
-struct Mapped {
-    const uint8_t* data;
-    size_t size;
-    size_t at;
-};
-
-void readMapped(png_structp p, png_bytep out, png_size_t length)
-{
-    Mapped* in = static_cast<Mapped*>(png_get_io_ptr(p));
-    if (length > in->size - in->at)
-        png_error(p, "the file ends early");
-    std::memcpy(out, in->data + in->at, length);
-    in->at += length;
 }
 
 }  // namespace
@@ -50,78 +33,77 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: png2bmp_libpng IN.png OUT.bmp\n");
         return 2;
     }
-    Mapped in{nullptr, 0, 0};
-    if (!mapInputFile(argv[1], &in.data, &in.size))
+    const uint8_t* file = nullptr;
+    size_t fileSize = 0;
+    if (!mapInputFile(argv[1], &file, &fileSize))
         return 1;
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
+    uint32_t width = 0, height = 0;
+    int colorType = 0, depth = 0, bpp = 0;
+    uint32_t stride = 0;
+    unsigned entries = 0, colorsUsed = 0;
+    uint8_t table[256][4] = {};
+    // 2-bit pictures are read into packed rows, then widened into the DIB; the other rows are
+    // read in place, and the padding at the end of each is cleared.
+    bool widen = false;
+    size_t rowBytes = 0, bitsSize = 0;
     std::unique_ptr<uint8_t[]> bits;
+    std::vector<uint8_t> packed;
     std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_read_struct(&p, &info, nullptr);
-        std::fprintf(stderr, "png2bmp_libpng: cannot decode %s\n", argv[1]);
-        return 1;
-    }
-    png_set_read_fn(p, &in, readMapped);
-    png_set_crc_action(p, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-#ifdef PNG_IGNORE_ADLER32
-    png_set_option(p, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-#endif
-    png_read_info(p, info);
-    uint32_t width = png_get_image_width(p, info), height = png_get_image_height(p, info);
-    int colorType = png_get_color_type(p, info), depth = png_get_bit_depth(p, info);
-    if (depth == 16)
-        png_set_strip_16(p);
-    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_strip_alpha(p);
-    png_set_bgr(p);
-    png_set_interlace_handling(p);
-    png_read_update_info(p, info);
-
-    bool grey = colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
-    bool palette = colorType == PNG_COLOR_TYPE_PALETTE;
-    int bpp = colorType == PNG_COLOR_TYPE_RGB                         ? 24
+    auto transform = [&](png_structp p, png_infop info) {
+        width = png_get_image_width(p, info);
+        height = png_get_image_height(p, info);
+        colorType = png_get_color_type(p, info);
+        depth = png_get_bit_depth(p, info);
+        if (depth == 16)
+            png_set_strip_16(p);
+        if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_strip_alpha(p);
+        png_set_bgr(p);
+    };
+    auto intoDib = [&](png_structp p, png_infop info) -> png_bytepp {
+        bool grey = colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+        bool palette = colorType == PNG_COLOR_TYPE_PALETTE;
+        bpp = colorType == PNG_COLOR_TYPE_RGB                         ? 24
               : colorType == PNG_COLOR_TYPE_RGBA                      ? 32
               : depth == 2                                            ? 4
               : depth == 16 || colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 8
                                                                       : depth;
-    uint32_t stride = uint32_t((uint64_t(width) * bpp + 31) / 32 * 4);
-    unsigned entries = 0, colorsUsed = 0;
-    uint8_t table[256][4] = {};
-    if (grey) {
-        entries = colorsUsed = depth >= 8 ? 256 : 1u << depth;
-        for (unsigned i = 0; i < entries; ++i)
-            table[i][0] = table[i][1] = table[i][2] = uint8_t(i * 255 / (entries - 1));
-    } else if (palette) {
-        entries = 1u << bpp;
-        png_colorp plte = nullptr;
-        int count = 0;
-        png_get_PLTE(p, info, &plte, &count);
-        for (int i = 0; i < count && unsigned(i) < entries; ++i) {
-            table[i][0] = plte[i].blue;
-            table[i][1] = plte[i].green;
-            table[i][2] = plte[i].red;
+        stride = uint32_t((uint64_t(width) * bpp + 31) / 32 * 4);
+        if (grey) {
+            entries = colorsUsed = depth >= 8 ? 256 : 1u << depth;
+            for (unsigned i = 0; i < entries; ++i)
+                table[i][0] = table[i][1] = table[i][2] = uint8_t(i * 255 / (entries - 1));
+        } else if (palette) {
+            entries = 1u << bpp;
+            png_colorp plte = nullptr;
+            int count = 0;
+            png_get_PLTE(p, info, &plte, &count);
+            for (int i = 0; i < count && unsigned(i) < entries; ++i) {
+                table[i][0] = plte[i].blue;
+                table[i][1] = plte[i].green;
+                table[i][2] = plte[i].red;
+            }
         }
-    }
-
-    // 2-bit pictures are read into packed rows, then widened into the DIB; the other rows are
-    // read in place, and the padding at the end of each is cleared.
-    bool widen = depth == 2;
-    size_t rowBytes = png_get_rowbytes(p, info);
-    size_t bitsSize = size_t(stride) * height;
-    std::vector<uint8_t> packed;
-    bits.reset(new (std::nothrow) uint8_t[bitsSize]);
-    if (!bits) {
-        std::fprintf(stderr, "png2bmp_libpng: out of memory for %s\n", argv[1]);
+        widen = depth == 2;
+        rowBytes = png_get_rowbytes(p, info);
+        bitsSize = size_t(stride) * height;
+        bits.reset(new (std::nothrow) uint8_t[bitsSize]);
+        if (!bits)
+            return nullptr;
+        rows.resize(height);
+        if (widen)
+            packed.resize(rowBytes * height);
+        for (uint32_t y = 0; y < height; ++y)
+            rows[y] = widen ? packed.data() + y * rowBytes : bits.get() + size_t(y) * stride;
+        return rows.data();
+    };
+    if (!readPngWithLibpng(file, fileSize, LibpngChecks::kSkipChecksums, transform, intoDib)) {
+        if (bitsSize && !bits)
+            std::fprintf(stderr, "png2bmp_libpng: out of memory for %s\n", argv[1]);
+        else
+            std::fprintf(stderr, "png2bmp_libpng: cannot decode %s\n", argv[1]);
         return 1;
     }
-    rows.resize(height);
-    if (widen)
-        packed.resize(rowBytes * height);
-    for (uint32_t y = 0; y < height; ++y)
-        rows[y] = widen ? packed.data() + y * rowBytes : bits.get() + size_t(y) * stride;
-    png_read_image(p, rows.data());
-    png_destroy_read_struct(&p, &info, nullptr);
     size_t used = widen ? (size_t(width) + 1) / 2 : rowBytes;
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t* row = bits.get() + size_t(y) * stride;

@@ -27,7 +27,6 @@
 // installed; the program prints which, and the versions it runs with.
 
 #include <libdeflate.h>
-#include <png.h>
 #include <spng.h>
 #include <stb/stb_image.h>
 #include <zlib.h>
@@ -45,6 +44,7 @@
 #include "bench/png_pictures.h"
 #include "media/inflate.h"
 #include "media/png_decoder.h"
+#include "tests/support/libpng_reader.h"
 
 namespace {
 
@@ -72,19 +72,6 @@ bool decodeOurs(const Bytes& png, Bytes& bits)
     return ok;
 }
 
-struct Reader {
-    const Bytes* png;
-    size_t at;
-};
-void readFromMemory(png_structp p, png_bytep out, png_size_t n)
-{
-    auto* r = static_cast<Reader*>(png_get_io_ptr(p));
-    if (r->at + n > r->png->size())
-        png_error(p, "short");
-    std::memcpy(out, r->png->data() + r->at, n);
-    r->at += n;
-}
-
 enum LibpngLayout {
     kLibpngLayoutDib,  // B, G, R (A), 16-bit cut to 8, indices and low depths packed: our DIB rows
     kLibpngLayoutRaw,  // the file's own sample layout as libspng gives it (16-bit samples little-endian)
@@ -94,44 +81,32 @@ enum LibpngLayout {
 // libpng into rows of `stride` bytes (0: as libpng packs them).
 bool decodeLibpng(const Bytes& png, LibpngLayout layout, Bytes& image, size_t stride = 0)
 {
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    Reader reader{&png, 0};
     std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_read_struct(&p, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(p, &reader, readFromMemory);
-    png_set_crc_action(p, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-#ifdef PNG_IGNORE_ADLER32
-    png_set_option(p, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-#endif
-    png_read_info(p, info);
-    if (png_get_bit_depth(p, info) == 16) {
-        if (layout == kLibpngLayoutRaw)
-            png_set_swap(p);  // libspng gives 16-bit samples in the machine's byte order
-        else
-            png_set_strip_16(p);
-    }
-    if (layout == kLibpngLayoutDib)
-        png_set_bgr(p);
-    if (layout == kLibpngLayoutStb) {
-        png_set_palette_to_rgb(p);
-        png_set_expand_gray_1_2_4_to_8(p);
-    }
-    png_set_interlace_handling(p);
-    png_read_update_info(p, info);
-    size_t rowBytes = png_get_rowbytes(p, info);
-    size_t rowStride = stride ? stride : rowBytes;
-    uint32_t height = png_get_image_height(p, info);
-    image.resize(rowStride * height);
-    rows.resize(height);
-    for (uint32_t y = 0; y < height; ++y)
-        rows[y] = image.data() + y * rowStride;
-    png_read_image(p, rows.data());
-    png_destroy_read_struct(&p, &info, nullptr);
-    return true;
+    auto transform = [layout](png_structp p, png_infop info) {
+        if (png_get_bit_depth(p, info) == 16) {
+            if (layout == kLibpngLayoutRaw)
+                png_set_swap(p);  // libspng gives 16-bit samples in the machine's byte order
+            else
+                png_set_strip_16(p);
+        }
+        if (layout == kLibpngLayoutDib)
+            png_set_bgr(p);
+        if (layout == kLibpngLayoutStb) {
+            png_set_palette_to_rgb(p);
+            png_set_expand_gray_1_2_4_to_8(p);
+        }
+    };
+    auto intoImage = [&](png_structp p, png_infop info) {
+        size_t rowStride = stride ? stride : png_get_rowbytes(p, info);
+        uint32_t height = png_get_image_height(p, info);
+        image.resize(rowStride * height);
+        rows.resize(height);
+        for (uint32_t y = 0; y < height; ++y)
+            rows[y] = image.data() + y * rowStride;
+        return rows.data();
+    };
+    return readPngWithLibpng(png.data(), png.size(), LibpngChecks::kSkipChecksums, transform,
+                             intoImage);
 }
 
 int spngFormat(const Bytes& png)

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/libpng_reader.h"
+
 std::vector<uint8_t> readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -63,18 +65,6 @@ uint32_t dibColour(const DibResult& dib, uint32_t x, uint32_t y)
 }
 
 namespace {
-struct MemoryReader {
-    const std::vector<uint8_t>* file;
-    size_t at;
-};
-void readFromMemory(png_structp p, png_bytep out, png_size_t n)
-{
-    auto* m = static_cast<MemoryReader*>(png_get_io_ptr(p));
-    if (m->at + n > m->file->size())
-        png_error(p, "read past end");
-    std::memcpy(out, m->file->data() + m->at, n);
-    m->at += n;
-}
 void writeToMemory(png_structp p, png_bytep data, png_size_t n)
 {
     auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
@@ -85,44 +75,39 @@ void flushNothing(png_structp) {}
 
 bool decodeWithLibpng(const std::vector<uint8_t>& file, Reference* out)
 {
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    MemoryReader reader{&file, 0};
     std::vector<uint8_t> image;
     std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_read_struct(&p, &info, nullptr);
+    size_t channels = 0;
+    auto transform = [](png_structp p, png_infop info) {
+        int type = png_get_color_type(p, info);
+        if (png_get_bit_depth(p, info) == 16)
+            png_set_strip_16(p);
+        if (type == PNG_COLOR_TYPE_PALETTE)
+            png_set_palette_to_rgb(p);
+        if (type == PNG_COLOR_TYPE_GRAY)
+            png_set_expand_gray_1_2_4_to_8(p);
+        if (type == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_strip_alpha(p);
+        if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_gray_to_rgb(p);
+        png_set_bgr(p);
+    };
+    auto intoImage = [&](png_structp p, png_infop info) {
+        out->width = png_get_image_width(p, info);
+        out->height = png_get_image_height(p, info);
+        channels = png_get_channels(p, info);
+        size_t rowBytes = png_get_rowbytes(p, info);
+        image.resize(rowBytes * out->height);
+        for (uint32_t y = 0; y < out->height; ++y)
+            rows.push_back(image.data() + y * rowBytes);
+        return rows.data();
+    };
+    if (!readPngWithLibpng(file.data(), file.size(), LibpngChecks::kAll, transform, intoImage))
         return false;
-    }
-    png_set_read_fn(p, &reader, readFromMemory);
-    png_read_info(p, info);
-    int type = png_get_color_type(p, info);
-    if (png_get_bit_depth(p, info) == 16)
-        png_set_strip_16(p);
-    if (type == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(p);
-    if (type == PNG_COLOR_TYPE_GRAY)
-        png_set_expand_gray_1_2_4_to_8(p);
-    if (type == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_strip_alpha(p);
-    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(p);
-    png_set_bgr(p);
-    png_set_interlace_handling(p);
-    png_read_update_info(p, info);
-    out->width = png_get_image_width(p, info);
-    out->height = png_get_image_height(p, info);
-    size_t rowBytes = png_get_rowbytes(p, info);
-    int channels = png_get_channels(p, info);
-    image.resize(rowBytes * out->height);
-    for (uint32_t y = 0; y < out->height; ++y)
-        rows.push_back(image.data() + y * rowBytes);
-    png_read_image(p, rows.data());
-    png_destroy_read_struct(&p, &info, nullptr);
     out->pixels.resize(size_t(out->width) * out->height);
     for (uint32_t y = 0; y < out->height; ++y)
         for (uint32_t x = 0; x < out->width; ++x) {
-            const uint8_t* px = rows[y] + size_t(x) * channels;
+            const uint8_t* px = rows[y] + x * channels;
             uint32_t alpha = channels == 4 ? px[3] : 0xFF;
             out->pixels[size_t(y) * out->width + x] =
                 px[0] | px[1] << 8 | px[2] << 16 | alpha << 24;
