@@ -6,17 +6,18 @@
 #     bash bench/build_peers.sh [PREFIX]       (default: build/bench-peers in the checkout)
 #     cmake --preset native -DZIBEL_BENCH_PEERS=$PWD/build/bench-peers
 #
-# The tarballs come from Debian's archive and are checked against the SHA-256 pinned below before
-# anything is unpacked. Each library gets its fastest standard build: libpng with its hardware
-# optimisations (the SSE2 filter code), libspng with its SSE2 filters and its target_clones
-# dispatch (what its meson build turns on by itself) against the zlib built here, libdeflate
-# with its run-time CPU dispatch (always on). Run again, it does nothing unless the versions, the
-# compiler or the flags changed. Only png_decode_bench and png2bmp_libpng link these.
+# The tarballs come from Debian's archive, the one the machine's apt sources name for the main
+# component (tools/apt_archives.py; ZIBEL_DEBIAN_ARCHIVE may name others, separated by spaces),
+# and each is checked against the SHA-256 pinned below before anything is unpacked. Each library
+# gets its fastest standard build: libpng with its hardware optimisations (the SSE2 filter code),
+# libspng with its SSE2 filters and its target_clones dispatch (what its meson build turns on by
+# itself) against the zlib built here, libdeflate with its run-time CPU dispatch (always on). Run
+# again, it does nothing unless the versions, the compiler or the flags changed. Only
+# png_decode_bench and png2bmp_libpng link these.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 prefix="$(realpath -m "${1:-$root/build/bench-peers}")"
-archive="${ZIBEL_DEBIAN_ARCHIVE:-https://deb.debian.org/debian}"
 
 # The project's compiler (the native preset leaves CMake to pick cc) and CMake's Release flags for
 # it (CMAKE_C_FLAGS_RELEASE; CMAKE_C_FLAGS is empty): bench/CMakeLists.txt checks that they still
@@ -53,19 +54,43 @@ mkdir -p "$downloads"
 rm -rf "${src:?}" "${prefix:?}"/{include,lib,bin,share,stamp,peers.cmake}
 mkdir -p "$src" "$prefix/include" "$prefix/lib"
 
+# The archives to fetch from.
+if [[ -n "${ZIBEL_DEBIAN_ARCHIVE:-}" ]]; then
+  read -r -a archives <<<"$ZIBEL_DEBIAN_ARCHIVE"
+else
+  # Every archive of the apt sources, in apt's order: a security or other archive that does not
+  # hold a tarball only answers 404, and the pinned SHA-256 decides which answer is taken.
+  list="$(python3 "$root/tools/apt_archives.py" main)" || exit 1
+  mapfile -t archives <<<"$list"
+fi
+
+# fetch PATH SHA FILE: PATH of the archives' pool into FILE, from the first archive whose copy has
+# that SHA-256.
+fetch() {
+  local archive got
+  for archive in "${archives[@]}"; do
+    echo "fetching $archive/pool/$1"
+    if curl --fail --silent --show-error --location -o "$3.part" "$archive/pool/$1"; then
+      got="$(sha256sum "$3.part" | cut -d' ' -f1)"
+      if [[ "$got" == "$2" ]]; then
+        mv "$3.part" "$3"
+        return 0
+      fi
+      echo "$archive/pool/$1: SHA-256 is $got, expected $2" >&2
+    fi
+    rm -f "$3.part"
+  done
+  echo "no archive gave $1 with the SHA-256 pinned here" >&2
+  return 1
+}
+
 # Fetches (once) and checks each tarball, then unpacks it into src/NAME.
 for entry in "${tarballs[@]}"; do
   read -r name path sha <<<"$entry"
   file="$downloads/$(basename "$path")"
   if [[ ! -f "$file" ]] || ! echo "$sha  $file" | sha256sum --check --status; then
-    echo "fetching $archive/pool/$path"
-    curl --fail --silent --show-error --location -o "$file.part" "$archive/pool/$path"
-    mv "$file.part" "$file"
-  fi
-  if ! echo "$sha  $file" | sha256sum --check --status; then
-    echo "$file: SHA-256 is $(sha256sum "$file" | cut -d' ' -f1), expected $sha" >&2
     rm -f "$file"
-    exit 1
+    fetch "$path" "$sha" "$file" || exit 1
   fi
   mkdir "$src/$name"
   tar -xf "$file" -C "$src/$name" --strip-components=1

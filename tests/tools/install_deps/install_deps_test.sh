@@ -28,7 +28,7 @@ END
 cat >"$work/bin/apt-get" <<END
 #!$bash_path
 echo "\$*" >>"$work/apt-calls"
-for i in \$(seq 1 1500); do echo "Get:\$i http://deb.debian.org/debian bookworm/main"; done
+for i in \$(seq 1 1500); do echo "Get:\$i http://archive.test/debian bookworm/main"; done
 [ "\$1" = install ] && echo "Need to get 412 MB of archives."
 exit \${FAKE_APT_RC:-0}
 END
