@@ -37,3 +37,30 @@ std::string fieldPrefix(int question, const char* field)
         return "question " + std::to_string(question) + ", " + field + ": ";
     return std::string(field) + ": ";
 }
+
+std::size_t splitFieldPrefix(const std::string& text, int& question, std::string& field)
+{
+    question = 0;
+    field.clear();
+    std::size_t at = 0;
+    int number = 0;
+    const std::string kQuestion = "question ";
+    if (text.compare(0, kQuestion.size(), kQuestion) == 0) {
+        at = kQuestion.size();
+        const std::size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - digits < 3)
+            number = number * 10 + (text[at++] - '0');
+        if (at == digits || text.compare(at, 2, ", ") != 0)
+            return 0;
+        at += 2;
+    }
+    // A field name is lower case with underscores, as the source writes it.
+    const std::size_t name = at;
+    while (at < text.size() && ((text[at] >= 'a' && text[at] <= 'z') || text[at] == '_'))
+        ++at;
+    if (at == name || text.compare(at, 2, ": ") != 0)
+        return 0;
+    question = number;
+    field = text.substr(name, at - name);
+    return at + 2;
+}

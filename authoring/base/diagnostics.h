@@ -29,3 +29,8 @@ private:
 
 // "question 3, answer: " for a question's field, "title: " for a header field.
 std::string fieldPrefix(int question, const char* field);
+
+// Reads back the prefix that fieldPrefix makes at the start of a message: the question (0 for a
+// header field) and the field, and where the rest of the message begins. 0, with question 0 and
+// field "", when the message has none.
+std::size_t splitFieldPrefix(const std::string& text, int& question, std::string& field);

@@ -10,11 +10,11 @@
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
-#include "authoring/exe/certificate_table.h"
 #include "authoring/exe/code_signing.h"
 #include "authoring/exe/quiz_executable.h"
 #include "authoring/exe/tool_path.h"
 #include "authoring/package/quiz_assembly.h"
+#include "authoring/package/quiz_build.h"
 #include "authoring/package/quiz_verify.h"
 #include "authoring/source/quiz_source.h"
 
@@ -39,9 +39,6 @@ const char kUsage[] =
     "                         the password is taken from ZIBEL_SIGN_PASSWORD, if set\n"
     "\n"
     "The source format is described in docs/quiz-format.md.\n";
-
-// Quizzes are sent by mail or through file-sharing services, which commonly take up to 20 MB.
-constexpr std::size_t kLargeQuizBytes = 20 * 1000 * 1000;
 
 bool sameFile(const std::string& a, const std::string& b)
 {
@@ -111,7 +108,6 @@ int runBuildCommand(int argc, char** argv)
     assembleQuiz(sourcePath, plain, quiz, media, blocks, d);
 
     std::vector<unsigned char> player;
-    std::vector<ResourceEntry> playerEntries;
     if (!d.hasErrors()) {
         std::string why;
         if (playerPath.empty()) {
@@ -126,17 +122,8 @@ int runBuildCommand(int argc, char** argv)
         if (!playerPath.empty()) {
             if (!readWholeFile(playerPath, player, why))
                 d.error(playerPath, 0, "cannot read the player: " + why);
-            else if (!readResources(player.data(), player.size(), playerEntries, why))
-                d.error(playerPath, 0, "not a player executable: " + why);
-            else if (!isZibelPlayer(playerEntries))
-                d.error(playerPath, 0,
-                        "not a Zibel player: the executable lacks the player's ZIBELPLAYER "
-                        "resource; give the zibel-player.exe that came with this tool");
-            // A signed player's signature would not fit the quiz made of it.
-            else if (std::vector<unsigned char> bare; !dropSignature(player, bare, why))
-                d.error(playerPath, 0, "cannot take the player's signature off: " + why);
             else
-                player = std::move(bare);
+                acceptPlayer(player, playerPath, d);
         }
     }
 
@@ -144,15 +131,8 @@ int runBuildCommand(int argc, char** argv)
         checkOutputPath(output, playerPath, quiz, d);
 
     std::vector<unsigned char> exe;
-    if (!d.hasErrors()) {
-        std::string why;
-        if (!writeResources(player, quizResourceSet(playerEntries, quiz, blocks, media), exe, why))
-            d.error(playerPath, 0, "cannot write the quiz into the player: " + why);
-        else if (!verifyQuizExecutable(exe, quiz, media, why))
-            d.error(output, 0,
-                    "the written quiz does not read back as built (" + why +
-                        "); nothing was written");
-    }
+    if (!d.hasErrors())
+        writeQuizExecutable(player, playerPath, quiz, blocks, media, output, exe, d);
 
     // The signature covers every byte written before it, so it comes last.
     if (!d.hasErrors() && !key.certificate.empty()) {
@@ -168,11 +148,8 @@ int runBuildCommand(int argc, char** argv)
             exe = std::move(signedExe);
     }
 
-    if (!d.hasErrors() && exe.size() > kLargeQuizBytes)
-        d.warning(output, 0,
-                  "the quiz is " + std::to_string(exe.size() / 1000000) +
-                      " MB, more than the 20 MB that mail and file-sharing services commonly "
-                      "take; smaller pictures or clips make it smaller");
+    if (!d.hasErrors())
+        warnWhenLarge(exe, output, d);
 
     if (!d.hasErrors()) {
         std::string why;

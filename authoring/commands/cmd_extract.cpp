@@ -7,10 +7,7 @@
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
-#include "authoring/exe/quiz_executable.h"
-#include "authoring/package/quiz_package.h"
-#include "authoring/source/quiz_media.h"
-#include "authoring/source/quiz_source.h"
+#include "authoring/package/quiz_extraction.h"
 
 namespace {
 
@@ -24,25 +21,6 @@ const char kUsage[] =
     "  --force            replace files that already exist\n"
     "  --keep-going       extract the quiz even when its reward codes cannot be read\n"
     "                     (the source is then written without them)\n";
-
-struct OutputFile {
-    std::string name;
-    std::vector<unsigned char> bytes;
-};
-
-std::string numbered(const char* prefix, int j, const std::string& extension)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "%s-%02d.%s", prefix, j, extension.c_str());
-    return name;
-}
-
-// A picture's file name; a stored picture of no known format keeps its bytes under ".bin".
-std::string pictureName(const char* prefix, int j, const std::vector<unsigned char>& bytes)
-{
-    const PictureFormat format = pictureFormat(bytes);
-    return numbered(prefix, j, format == kPictureFormatUnknown ? "bin" : pictureExtension(format));
-}
 
 }  // namespace
 
@@ -65,67 +43,29 @@ int runExtractCommand(int argc, char** argv)
         folder = std::filesystem::path(exePath).replace_extension().string();
 
     std::string why;
-    LoadedQuiz loaded;
-    if (!readQuizFile(exePath, loaded, why)) {
+    std::vector<unsigned char> exe;
+    if (!readWholeFile(exePath, exe, why)) {
         std::fprintf(stderr, "%s: error: %s\n", exePath.c_str(), why.c_str());
         return 1;
     }
-    // The source says exactly what the player reads, or nothing is extracted.
-    QuizSource quiz;
-    if (!sourceFromPlayerReading(loaded.state, loaded.reading, quiz, why)) {
-        std::fprintf(stderr, "%s: error: the player reads this quiz, but %s\n", exePath.c_str(),
-                     why.c_str());
+    // Everything is prepared before the first file is written.
+    std::vector<ExtractedFile> files;
+    const ExtractionResult result = extractQuiz(
+        exe, std::filesystem::path(exePath).filename().u8string(), keepGoing, files, why);
+    if (result == kExtractionNoRewardCodes) {
+        std::fprintf(stderr,
+                     "%s: error: %s; nothing was written (--keep-going extracts the quiz "
+                     "without them)\n",
+                     exePath.c_str(), why.c_str());
         return 1;
     }
-    // The quiz reads without its reward codes, but a source written from it would silently build
-    // a quiz without them.
-    if (!loaded.reading.codes.read) {
-        const std::string resource = std::string("\"") + kPackageResourceType + "\" " +
-                                     std::to_string(kRewardCodesResourceId);
-        const PackageResult refusal = loaded.reading.codes.refusal;
-        const std::string what =
-            "the reward codes could not be read (" +
-            (loaded.blocks.rewards.empty() ? "no " + resource + " resource"
-             : refusal != kPackageOk       ? resource + ": " + packageResultText(refusal)
-                                     : resource + " does not expand, as it is or deciphered") +
-            ")";
-        if (!keepGoing) {
-            std::fprintf(stderr,
-                         "%s: error: %s; nothing was written (--keep-going extracts the quiz "
-                         "without them)\n",
-                         exePath.c_str(), what.c_str());
-            return 1;
-        }
+    if (result != kExtractionOk) {
+        std::fprintf(stderr, "%s: error: %s\n", exePath.c_str(), why.c_str());
+        return 1;
+    }
+    if (!why.empty())
         std::fprintf(stderr, "%s: warning: %s; the source is written without them\n",
-                     exePath.c_str(), what.c_str());
-    }
-
-    // Everything is prepared before the first file is written.
-    std::vector<OutputFile> files;
-    for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
-        const int j = static_cast<int>(i) + 1;
-        const QuestionMedia& m = loaded.media[i];
-        QuizQuestion& q = quiz.questions[i];
-        if (!m.picture.empty()) {
-            q.picture.path = pictureName("question", j, m.picture);
-            files.push_back({q.picture.path, m.picture});
-        }
-        if (!m.answerPicture.empty()) {
-            q.answerPicture.path = pictureName("answer", j, m.answerPicture);
-            files.push_back({q.answerPicture.path, m.answerPicture});
-        }
-        if (!m.clip.empty()) {
-            q.clip.path = numbered("clip", j, clipExtension(m.clip));
-            files.push_back({q.clip.path, m.clip});
-        }
-    }
-    const std::string source =
-        "# Extracted from " + std::filesystem::path(exePath).filename().u8string() +
-        " by zibel extract; 'zibel build' on this file makes the same quiz again.\n" +
-        formatQuizSource(quiz);
-    files.insert(files.begin(),
-                 {"quiz.toml", std::vector<unsigned char>(source.begin(), source.end())});
-
+                     exePath.c_str(), why.c_str());
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -134,7 +74,7 @@ int runExtractCommand(int argc, char** argv)
         return 1;
     }
     if (!force)
-        for (const OutputFile& f : files) {
+        for (const ExtractedFile& f : files) {
             const std::filesystem::path path = std::filesystem::path(folder) / f.name;
             if (std::filesystem::exists(path, ec)) {
                 std::fprintf(stderr,
@@ -145,7 +85,7 @@ int runExtractCommand(int argc, char** argv)
             }
         }
     std::vector<std::string> written;
-    for (const OutputFile& f : files) {
+    for (const ExtractedFile& f : files) {
         const std::string path = (std::filesystem::path(folder) / f.name).string();
         if (!writeFileAtomically(path, f.bytes, why)) {
             std::fprintf(stderr, "%s: error: %s\n", path.c_str(), why.c_str());

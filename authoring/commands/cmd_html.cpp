@@ -11,8 +11,6 @@
 #include "authoring/exe/quiz_executable.h"
 #include "authoring/html/web_page.h"
 #include "authoring/package/quiz_assembly.h"
-#include "content/quiz_reader.h"
-#include "media/clip_file.h"
 #include "zibel_settings.h"
 
 namespace {
@@ -52,41 +50,6 @@ std::string defaultOutput(const std::string& source)
     if (path.filename() == "quiz.toml" && !path.parent_path().filename().empty())
         name = path.parent_path().filename().string();
     return name + ".html";
-}
-
-// The blocks must read in the page as they read in the player.
-void checkBlocksLoad(const WebQuiz& page, const std::string& file, Diagnostics& d)
-{
-    QuizState state;
-    const LoadOutcome outcome =
-        readQuiz(&state, {page.builtIn.data(), static_cast<int>(page.builtIn.size())},
-                 {page.blocks.package.data(), static_cast<int>(page.blocks.package.size())},
-                 {page.blocks.rewards.data(), static_cast<int>(page.blocks.rewards.size())},
-                 nullptr, nullptr);
-    if (outcome != kLoadOk)
-        d.error(file, 0,
-                std::string("the quiz does not read back as the player reads it: ") +
-                    loadOutcomeMessage(outcome));
-}
-
-void warnUnplayableClips(const WebQuiz& page, const QuizSource* source, const std::string& file,
-                         Diagnostics& d)
-{
-    for (std::size_t i = 0; i < page.media.size(); ++i) {
-        const std::vector<unsigned char>& clip = page.media[i].clip;
-        if (clip.empty() || !browserCannotPlay(clip))
-            continue;
-        const int line =
-            source != nullptr && i < source->questions.size() ? source->questions[i].clip.line : 0;
-        const std::string name = source != nullptr && i < source->questions.size()
-                                     ? source->questions[i].clip.path
-                                     : "the clip";
-        d.warning(source != nullptr ? source->file : file, line,
-                  fieldPrefix(static_cast<int>(i) + 1, "clip") + name + " is " +
-                      clipExtension(clip.data(), clip.size()) +
-                      ", which browsers do not play: the page keeps it, but its play button "
-                      "plays nothing there (WAV and MP3 play in every browser)");
-    }
 }
 
 }  // namespace
@@ -133,9 +96,8 @@ int runHtmlCommand(int argc, char** argv)
         }
     }
     if (!d.hasErrors())
-        checkBlocksLoad(page, sourcePath, d);
+        checkWebQuiz(page, fromSource ? &quiz : nullptr, sourcePath, d);
     if (!d.hasErrors()) {
-        warnUnplayableClips(page, fromSource ? &quiz : nullptr, sourcePath, d);
         std::string why;
         if (std::filesystem::exists(output) && std::filesystem::equivalent(output, sourcePath))
             d.error(sourcePath, 0, "the output " + output + " is the source; choose another -o");

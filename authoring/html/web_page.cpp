@@ -4,41 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "authoring/html/base64.h"
 #include "authoring/source/quiz_media.h"
+#include "content/quiz_reader.h"
 #include "media/clip_file.h"
 #include "web_assets.h"
 
 namespace {
-
-std::string base64(const std::vector<unsigned char>& bytes)
-{
-    static const char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const std::uint32_t v = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
-        out += kDigits[v >> 18];
-        out += kDigits[v >> 12 & 63];
-        out += kDigits[v >> 6 & 63];
-        out += kDigits[v & 63];
-    }
-    if (i < bytes.size()) {
-        const bool two = i + 1 < bytes.size();
-        const std::uint32_t v = bytes[i] << 16 | (two ? bytes[i + 1] << 8 : 0);
-        out += kDigits[v >> 18];
-        out += kDigits[v >> 12 & 63];
-        out += two ? kDigits[v >> 6 & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-std::string base64(const std::string& text)
-{
-    return base64(std::vector<unsigned char>(text.begin(), text.end()));
-}
 
 const char* clipFormat(const std::vector<unsigned char>& clip)
 {
@@ -63,11 +35,46 @@ void addPicture(std::string& json, const char* bytesKey, const char* flagKey,
             "\":" + (exchanged ? "1" : "0");
 }
 
+// The blocks must read in the page as they read in the player.
+void checkBlocksLoad(const WebQuiz& page, const std::string& file, Diagnostics& d)
+{
+    QuizState state;
+    const LoadOutcome outcome =
+        readQuiz(&state, {page.builtIn.data(), static_cast<int>(page.builtIn.size())},
+                 {page.blocks.package.data(), static_cast<int>(page.blocks.package.size())},
+                 {page.blocks.rewards.data(), static_cast<int>(page.blocks.rewards.size())},
+                 nullptr, nullptr);
+    if (outcome != kLoadOk)
+        d.error(file, 0,
+                std::string("the quiz does not read back as the player reads it: ") +
+                    loadOutcomeMessage(outcome));
+}
+
+void warnUnplayableClips(const WebQuiz& page, const QuizSource* source, const std::string& file,
+                         Diagnostics& d)
+{
+    for (std::size_t i = 0; i < page.media.size(); ++i) {
+        const std::vector<unsigned char>& clip = page.media[i].clip;
+        if (clip.empty() || !browserCannotPlay(clip))
+            continue;
+        const int line =
+            source != nullptr && i < source->questions.size() ? source->questions[i].clip.line : 0;
+        const std::string name = source != nullptr && i < source->questions.size()
+                                     ? source->questions[i].clip.path
+                                     : "the clip";
+        d.warning(source != nullptr ? source->file : file, line,
+                  fieldPrefix(static_cast<int>(i) + 1, "clip") + name + " is " +
+                      clipExtension(clip.data(), clip.size()) +
+                      ", which browsers do not play: the page keeps it, but its play button "
+                      "plays nothing there (WAV and MP3 play in every browser)");
+    }
+}
+
 }  // namespace
 
 bool webPageAvailable()
 {
-    return kWebCoreBuilt;
+    return kWebPageBuilt;
 }
 
 const char* clipMimeType(const std::vector<unsigned char>& clip)
@@ -111,11 +118,19 @@ std::string webQuizIdentity(const QuizBlocks& blocks)
     return text;
 }
 
-std::vector<unsigned char> webPageBytes(const WebQuiz& quiz)
+void checkWebQuiz(const WebQuiz& page, const QuizSource* source, const std::string& file,
+                  Diagnostics& d)
+{
+    checkBlocksLoad(page, file, d);
+    if (!d.hasErrors())
+        warnUnplayableClips(page, source, file, d);
+}
+
+std::string webQuizData(const WebQuiz& quiz)
 {
     // Only base64 and digits go into the data block, so nothing in it can end the block early.
     std::string json = "{\"id\":\"" + webQuizIdentity(quiz.blocks) + "\",\"progress\":\"" +
-                       base64(quiz.progressName) + "\",\"builtIn\":\"" + base64(quiz.builtIn) +
+                       base64(std::vector<unsigned char>(quiz.progressName.begin(), quiz.progressName.end())) + "\",\"builtIn\":\"" + base64(quiz.builtIn) +
                        "\",\"package\":\"" + base64(quiz.blocks.package) + "\",\"codes\":\"" +
                        base64(quiz.blocks.rewards) + "\",\"media\":{";
     bool first = true;
@@ -134,9 +149,13 @@ std::vector<unsigned char> webPageBytes(const WebQuiz& quiz)
         json += "}";
     }
     json += "}}";
+    return json;
+}
 
+std::vector<unsigned char> webPageBytes(const WebQuiz& quiz)
+{
     std::string page(reinterpret_cast<const char*>(kWebPageBefore), kWebPageBeforeSize);
-    page += json;
+    page += webQuizData(quiz);
     page.append(reinterpret_cast<const char*>(kWebPageAfter), kWebPageAfterSize);
     return std::vector<unsigned char>(page.begin(), page.end());
 }

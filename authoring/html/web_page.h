@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "authoring/base/diagnostics.h"
 #include "authoring/exe/quiz_executable.h"
+#include "authoring/source/quiz_source.h"
 
 // Whether this build of the tool holds the page's core module (emcc was found).
 bool webPageAvailable();
@@ -16,6 +18,15 @@ struct WebQuiz {
     std::vector<QuestionMedia> media;    // file bytes, one entry per question
     std::string progressName;            // the progress file "Sauver" writes (UTF-8)
 };
+
+// Checks the quiz of a page: its blocks must read in the page as they read in the player (an
+// error on file), and each clip that browsers do not play gets a warning, on the source's line
+// for it when the page is made from a source.
+void checkWebQuiz(const WebQuiz& page, const QuizSource* source, const std::string& file,
+                  Diagnostics& d);
+
+// The page's data block: the JSON that the page library (web/page_library.js) plays.
+std::string webQuizData(const WebQuiz& quiz);
 
 // The page's bytes. Pictures go in as the executable stores them (exchanged nibbles, PNG as it
 // is) and clips unchanged; the page's core restores the pictures.

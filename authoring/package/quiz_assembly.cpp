@@ -45,13 +45,14 @@ void warnWhenOversized(const PictureCheck& check, std::size_t fileSize, const st
 // Reads one media file named by the source; a missing, empty or unshowable file is an error on
 // the line that names it.
 void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const char* field,
-               bool isPicture, std::vector<unsigned char>& bytes, Diagnostics& d)
+               bool isPicture, const MediaReader& readMedia, std::vector<unsigned char>& bytes,
+               Diagnostics& d)
 {
     if (!ref.given())
         return;
     const std::string path = mediaPath(quiz, ref);
     std::string why;
-    if (!readWholeFile(path, bytes, why)) {
+    if (!readMedia(path, bytes, why)) {
         d.error(quiz.file, ref.line, fieldPrefix(question, field) + why);
         return;
     }
@@ -84,7 +85,16 @@ void checkQuizPicture(const std::vector<unsigned char>& bytes, const QuizSource&
 bool assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
                   std::vector<QuestionMedia>& media, QuizBlocks& blocks, Diagnostics& d)
 {
-    const bool read = readQuizSource(sourcePath, quiz, d);
+    std::string text;
+    return readSourceText(sourcePath, text, d) &&
+           assembleQuizText(text, sourcePath, readWholeFile, plain, quiz, media, blocks, d);
+}
+
+bool assembleQuizText(const std::string& text, const std::string& sourcePath,
+                      const MediaReader& readMedia, bool plain, QuizSource& quiz,
+                      std::vector<QuestionMedia>& media, QuizBlocks& blocks, Diagnostics& d)
+{
+    const bool read = parseQuizSource(text, sourcePath, quiz, d);
     if (plain)
         quiz.enciphered = false;
 
@@ -92,9 +102,10 @@ bool assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const QuizQuestion& q = quiz.questions[i];
         const int n = static_cast<int>(i) + 1;
-        loadMedia(quiz, q.picture, n, "picture", true, media[i].picture, d);
-        loadMedia(quiz, q.answerPicture, n, "answer_picture", true, media[i].answerPicture, d);
-        loadMedia(quiz, q.clip, n, "clip", false, media[i].clip, d);
+        loadMedia(quiz, q.picture, n, "picture", true, readMedia, media[i].picture, d);
+        loadMedia(quiz, q.answerPicture, n, "answer_picture", true, readMedia,
+                  media[i].answerPicture, d);
+        loadMedia(quiz, q.clip, n, "clip", false, readMedia, media[i].clip, d);
     }
     if (d.hasErrors())
         return read;

@@ -3,6 +3,7 @@
 // them into a player, `zibel html` into a web page.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,16 @@ void checkQuizPicture(const std::vector<unsigned char>& bytes, const QuizSource&
 // parsed (what was parsed of it is still checked).
 bool assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
                   std::vector<QuestionMedia>& media, QuizBlocks& blocks, Diagnostics& d);
+
+// Reads the media file at a path that mediaPath gave: false, with a sentence that names the file
+// and the reason, when it cannot.
+using MediaReader =
+    std::function<bool(const std::string& path, std::vector<unsigned char>& bytes, std::string& why)>;
+
+// The same from a source text already in memory (file names it in messages, and its folder is
+// where media paths start), its media files read through readMedia: what the studio calls, with
+// the files an author gave it; assembleQuiz calls it with the files on disk. Returns as
+// assembleQuiz does.
+bool assembleQuizText(const std::string& text, const std::string& file,
+                      const MediaReader& readMedia, bool plain, QuizSource& quiz,
+                      std::vector<QuestionMedia>& media, QuizBlocks& blocks, Diagnostics& d);

@@ -364,22 +364,23 @@ bool parseQuizSource(const std::string& text, const std::string& file, QuizSourc
     quiz = QuizSource{};
     quiz.file = file;
     quiz.folder = std::filesystem::path(file).parent_path().string();
-    toml::table root;
-    try {
-        root = toml::parse(text, file);
-    } catch (const toml::parse_error& e) {
+    // toml++ reports a parse error as a result, not an exception (TOML_EXCEPTIONS=0), so the
+    // same code runs in the WebAssembly build, which has no exceptions.
+    toml::parse_result parsed = toml::parse(text, file);
+    if (!parsed) {
+        const toml::parse_error& e = parsed.error();
         d.error(file, static_cast<int>(e.source().begin.line),
                 std::string("not valid TOML: ") + std::string(e.description()));
         return false;
     }
-    Reader(quiz, d).top(root);
+    Reader(quiz, d).top(parsed.table());
     // A field that could not be read keeps its default, so the rules still apply to the rest and
     // one run reports every problem.
     checkQuizSource(quiz, d);
     return !d.hasErrors();
 }
 
-bool readQuizSource(const std::string& path, QuizSource& quiz, Diagnostics& d)
+bool readSourceText(const std::string& path, std::string& text, Diagnostics& d)
 {
     std::vector<unsigned char> bytes;
     std::string why;
@@ -387,7 +388,14 @@ bool readQuizSource(const std::string& path, QuizSource& quiz, Diagnostics& d)
         d.error(path, 0, "cannot read the quiz source: " + why);
         return false;
     }
-    return parseQuizSource(std::string(bytes.begin(), bytes.end()), path, quiz, d);
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool readQuizSource(const std::string& path, QuizSource& quiz, Diagnostics& d)
+{
+    std::string text;
+    return readSourceText(path, text, d) && parseQuizSource(text, path, quiz, d);
 }
 
 namespace {

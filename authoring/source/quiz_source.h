@@ -58,6 +58,9 @@ const char* kindName(int kind);
 // error.
 bool readQuizSource(const std::string& path, QuizSource& quiz, Diagnostics& diagnostics);
 
+// Reads the text of a quiz source file; false, with the error in diagnostics, when it cannot.
+bool readSourceText(const std::string& path, std::string& text, Diagnostics& diagnostics);
+
 // Reads a quiz source from text already in memory (file names the source in messages).
 bool parseQuizSource(const std::string& text, const std::string& file, QuizSource& quiz,
                      Diagnostics& diagnostics);
