@@ -12,3 +12,4 @@ int runGetResourceCommand(int argc, char** argv);
 int runJudgeCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
 int runHtmlCommand(int argc, char** argv);
+int runStudioCommand(int argc, char** argv);

@@ -1,0 +1,451 @@
+// Zibel Studio: the page where authors make, try and export a quiz, offline. The draft (quiz.toml
+// and its media files) lives in the studio's core, the authoring tool compiled to WebAssembly
+// (authoring/wasm/studio_core.h says every call); this script draws the form from it, hands it
+// each edit, shows its warnings, and plays the quiz in the preview through the web edition's own
+// page library (ZibelPage, web/page_library.js) and core. The author's files never leave the page.
+(function () {
+  'use strict';
+
+  const STUDIO_CORE = '@STUDIO_WASM@';
+  const PAGE_CORE = '@WASM@';
+  const $ = (id) => document.getElementById(id);
+
+  // Hint modes as the guide describes them (docs/guide-auteur.md), by their quiz.toml names.
+  const HINT_MODES = {
+    'none': 'Pas d\'indice',
+    'answer-picture': 'Une question trouvée montre son image de réponse à la place de son image',
+    'hint-when-solved': 'Une question trouvée montre son indice',
+    'hint-and-picture-when-solved': 'Une question trouvée montre son indice et son image de réponse',
+    'hints-when-all-solved': 'Tous les indices apparaissent quand tout le quiz est trouvé',
+    'word-count': 'Chaque question dit en combien de mots est sa réponse (« en 2 mots »)',
+    'hidden-hints': 'Les indices sont gardés dans le quiz mais jamais montrés',
+    'word-count-then-hint': 'Le nombre de mots d\'abord, remplacé par l\'indice une fois trouvée',
+  };
+  const KINDS = { text: 'Texte', picture: 'Images', audio: 'Sons', video: 'Vidéos' };
+  const ZIP_MESSAGES = {
+    1: 'Ce fichier n\'est pas une archive .zip, ou elle est incomplète.',
+    2: 'Cette archive .zip est abîmée.',
+    3: 'Cette archive .zip contient beaucoup trop de fichiers pour un quiz (plus de 10 000) : elle n\'a pas été ouverte.',
+    4: 'Cette archive .zip annonce bien plus de données qu\'un quiz n\'en contient (plus de 512 Mo) : elle n\'a pas été ouverte.',
+    5: 'Cette archive .zip contient un fichier qui sortirait de son dossier (« ../ » ou chemin absolu) : elle n\'a pas été ouverte.',
+    6: 'Cette archive .zip est protégée par un mot de passe.',
+    7: 'Cette archive .zip est compressée d\'une façon que le studio ne lit pas (seules « stockée » et « deflate » le sont).',
+    100: 'Cette archive .zip ne contient pas de fichier quiz.toml.',
+    101: 'Cette archive .zip contient plusieurs quiz.toml dans des dossiers différents : ouvrez-en un seul.',
+  };
+
+  // The studio's core (web/studio_core.js), and its output as text and JSON.
+  let core = null;
+  const call = (name, ...args) => core.call(name, ...args);
+  const output = () => core.output();
+  const outputText = () => core.text();
+  const outputJson = () => core.json();
+  function diagnostics() { call('diagnostics'); return outputJson(); }
+
+  function fromBase64(text) { return ZibelPage.fromBase64(text); }
+
+  // --- State -----------------------------------------------------------------------------------
+
+  let facts = null;
+  let draft = null;
+  let pageCore = null;
+  let playerReady = false;
+  let refreshTimer = 0;
+  let refreshes = 0;
+
+  function showMessage(text) {
+    const box = $('studio-message');
+    box.textContent = text || '';
+    box.hidden = !text;
+  }
+
+  function download(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function baseName() {
+    const name = $('studio-name').value.trim().replace(/[\\/:*?"<>|]/g, '_');
+    return name || 'quiz';
+  }
+
+  function stem(fileName) { return fileName.replace(/\.[^.]*$/, ''); }
+
+  // --- Opening ---------------------------------------------------------------------------------
+
+  async function openFiles(list) {
+    const chosen = Array.from(list);
+    if (chosen.length === 0) return;
+    showMessage('');
+    if (chosen.length === 1 && /\.exe$/i.test(chosen[0].name)) {
+      const bytes = new Uint8Array(await chosen[0].arrayBuffer());
+      const result = call('open_exe', bytes, chosen[0].name);
+      if (result !== 0) {
+        return showMessage(result === 2
+          ? 'Les codes de récompense de ce quiz ne se lisent pas : le studio ne l\'ouvre pas, une source sans eux ferait un autre quiz.'
+          : 'Ce fichier .exe n\'est pas un quiz Zibel, ou il est abîmé : ' + outputText());
+      }
+      $('studio-name').value = stem(chosen[0].name);
+    } else if (chosen.length === 1 && /\.zip$/i.test(chosen[0].name)) {
+      const bytes = new Uint8Array(await chosen[0].arrayBuffer());
+      const result = call('open_zip', bytes);
+      if (result !== 0) {
+        const entry = outputText();
+        return showMessage((ZIP_MESSAGES[result] || 'Cette archive .zip ne s\'ouvre pas.') + (entry ? ' (' + entry + ')' : ''));
+      }
+      $('studio-name').value = stem(chosen[0].name);
+    } else {
+      // Loose files, or a folder: names relative to the folder picked.
+      const named = chosen.map((f) => ({ file: f, name: (f.webkitRelativePath || f.name).split('/').slice(f.webkitRelativePath ? 1 : 0).join('/') }));
+      if (!named.some((n) => n.name === 'quiz.toml'))
+        return showMessage('Parmi ces fichiers il n\'y a pas de quiz.toml : ouvrez un quiz .exe, une archive .zip, ou quiz.toml avec ses images et ses sons.');
+      const contents = await Promise.all(named.map((n) => n.file.arrayBuffer()));
+      call('files_clear');
+      named.forEach((n, i) => call('file_put', n.name, new Uint8Array(contents[i])));
+      const folder = chosen[0].webkitRelativePath ? chosen[0].webkitRelativePath.split('/')[0] : 'quiz';
+      $('studio-name').value = folder;
+    }
+    refresh(true);
+  }
+
+  // --- The form --------------------------------------------------------------------------------
+
+  function element(tag, attributes, text) {
+    const e = document.createElement(tag);
+    for (const [k, v] of Object.entries(attributes || {})) {
+      if (k === 'className') e.className = v; else e.setAttribute(k, v);
+    }
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  // An edit of one field; the core writes quiz.toml anew.
+  function edit(key, index, value, field) {
+    const result = call('edit', key, index, String(value));
+    const note = field && field.parentElement.querySelector('.studio-field-error');
+    if (note) {
+      note.textContent = result === 2 ? 'Ce texte ne peut pas être gardé : ' + outputText() : '';
+      note.hidden = result !== 2;
+    }
+    return result === 0;
+  }
+
+  function textField(box, id, label, value, key, index, multiline) {
+    const row = element('div', { className: 'studio-field' });
+    row.appendChild(element('label', { for: id }, label));
+    const input = element(multiline ? 'textarea' : 'input', { id, className: 'studio-input' });
+    if (multiline) input.rows = 2;
+    input.value = value || '';
+    input.dataset.key = key;
+    input.dataset.index = index;
+    input.addEventListener('input', () => { if (edit(key, index, input.value, input)) scheduleRefresh(); });
+    row.appendChild(input);
+    const error = element('span', { className: 'studio-field-error', role: 'alert' });
+    error.hidden = true;
+    row.appendChild(error);
+    row.appendChild(element('ul', { className: 'studio-field-warnings', 'data-key': key, 'data-index': index }));
+    box.appendChild(row);
+    return input;
+  }
+
+  function choiceField(box, id, label, value, choices, key, described) {
+    const row = element('div', { className: 'studio-field' });
+    row.appendChild(element('label', { for: id }, label));
+    const select = element('select', { id, className: 'studio-input' });
+    for (const [v, text] of choices) {
+      const option = element('option', { value: v }, text);
+      if (v === value) option.selected = true;
+      select.appendChild(option);
+    }
+    select.addEventListener('change', () => { if (edit(key, 0, select.value, select)) refresh(true); });
+    row.appendChild(select);
+    if (described) row.appendChild(element('p', { className: 'studio-help', id: id + '-help' }, described(value)));
+    row.appendChild(element('span', { className: 'studio-field-error', role: 'alert', hidden: '' }));
+    row.appendChild(element('ul', { className: 'studio-field-warnings', 'data-key': key, 'data-index': 0 }));
+    box.appendChild(row);
+    return select;
+  }
+
+  function hintTexts() {
+    const mode = facts.hint_modes.find((m) => m.name === draft.hint_mode);
+    return mode ? mode.hint_texts : 0;
+  }
+
+  function renderHeader(form) {
+    const box = element('fieldset', { className: 'studio-header-fields' });
+    box.appendChild(element('legend', {}, 'Le quiz'));
+    choiceField(box, 'studio-kind', 'Sorte de quiz', draft.kind, facts.kinds.map((k) => [k, KINDS[k] || k]), 'kind');
+    textField(box, 'studio-title', 'Titre', draft.title, 'title', 0);
+    textField(box, 'studio-author', 'Auteur', draft.author, 'author', 0);
+    textField(box, 'studio-explanation', 'Explication', draft.explanation, 'explanation', 0);
+    choiceField(box, 'studio-slots', 'Réponses par question', String(draft.slots), [['1', 'une'], ['2', 'deux']], 'slots');
+    if (draft.slots === 2) {
+      textField(box, 'studio-slot-label-1', 'Nom de la première réponse', draft.slot_labels[0], 'slot_label_1', 0);
+      textField(box, 'studio-slot-label-2', 'Nom de la seconde réponse', draft.slot_labels[1], 'slot_label_2', 0);
+    }
+    choiceField(box, 'studio-hint-mode', 'Indices', draft.hint_mode,
+      facts.hint_modes.map((m) => [m.name, HINT_MODES[m.name] || m.name]), 'hint_mode');
+
+    const colourRow = element('div', { className: 'studio-field' });
+    colourRow.appendChild(element('label', { for: 'studio-colour' }, 'Couleur'));
+    const colour = element('input', { id: 'studio-colour', type: 'color', className: 'studio-colour' });
+    colour.value = draft.colour.toLowerCase();
+    colour.addEventListener('input', () => { if (edit('colour', 0, colour.value.toUpperCase(), colour)) scheduleRefresh(); });
+    colourRow.appendChild(colour);
+    colourRow.appendChild(element('span', { className: 'studio-field-error', role: 'alert', hidden: '' }));
+    box.appendChild(colourRow);
+
+    const cipherRow = element('div', { className: 'studio-field studio-check' });
+    const cipher = element('input', { id: 'studio-enciphered', type: 'checkbox' });
+    cipher.checked = draft.enciphered;
+    cipher.addEventListener('change', () => { if (edit('enciphered', 0, cipher.checked ? 'true' : 'false', cipher)) scheduleRefresh(); });
+    cipherRow.appendChild(cipher);
+    cipherRow.appendChild(element('label', { for: 'studio-enciphered' }, 'Chiffrer le quiz (les réponses ne se lisent pas dans le fichier)'));
+    box.appendChild(cipherRow);
+
+    const rewards = element('fieldset', { className: 'studio-rewards' });
+    rewards.appendChild(element('legend', {}, 'Codes de récompense (le code k s\'affiche quand k questions sont trouvées)'));
+    const count = Math.min(draft.rewards.length + 1, Math.max(draft.questions.length, draft.rewards.length));
+    for (let k = 1; k <= count; ++k)
+      textField(rewards, 'studio-reward-' + k, 'Score ' + k, draft.rewards[k - 1] || '', 'reward', k);
+    box.appendChild(rewards);
+    form.appendChild(box);
+  }
+
+  function mediaField(box, j, key, label, name, accept) {
+    const row = element('div', { className: 'studio-field studio-media' });
+    const id = 'studio-q' + j + '-' + key;
+    row.appendChild(element('label', { for: id }, label));
+    const input = element('input', { id, type: 'file', accept, className: 'studio-input' });
+    input.addEventListener('change', async () => {
+      const file = input.files[0];
+      if (!file) return;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      call('file_put', file.name, bytes);
+      if (edit(key, j, file.name, input)) refresh(true);
+    });
+    row.appendChild(input);
+    if (name) {
+      row.appendChild(element('span', { className: 'studio-media-name' }, name));
+      if (key !== 'clip' && call('file_get', name) === 0) {
+        const img = element('img', { className: 'studio-thumbnail', alt: name });
+        img.src = URL.createObjectURL(new Blob([output()]));
+        row.appendChild(img);
+      }
+    }
+    row.appendChild(element('span', { className: 'studio-field-error', role: 'alert', hidden: '' }));
+    row.appendChild(element('ul', { className: 'studio-field-warnings', 'data-key': key, 'data-index': j }));
+    box.appendChild(row);
+  }
+
+  function questionButton(box, text, label, action) {
+    const b = element('button', { type: 'button', className: 'studio-small', 'aria-label': label }, text);
+    b.addEventListener('click', action);
+    box.appendChild(b);
+  }
+
+  function questionOp(op, j, to) {
+    if (call('question', op, j, to || 0) === 0) refresh(true);
+  }
+
+  function renderQuestion(form, q, j) {
+    const box = element('fieldset', { className: 'studio-question', id: 'studio-q' + j });
+    box.appendChild(element('legend', {}, 'Question ' + j));
+    const tools = element('div', { className: 'studio-question-tools' });
+    const count = draft.questions.length;
+    if (j > 1) questionButton(tools, '↑', 'Monter la question ' + j, () => questionOp('move', j, j - 1));
+    if (j < count) questionButton(tools, '↓', 'Descendre la question ' + j, () => questionOp('move', j, j + 1));
+    questionButton(tools, 'Dupliquer', 'Dupliquer la question ' + j, () => questionOp('duplicate', j));
+    questionButton(tools, 'Supprimer', 'Supprimer la question ' + j, () => questionOp('remove', j));
+    box.appendChild(tools);
+    if (draft.kind === 'text') textField(box, 'studio-q' + j + '-text', 'Question', q.text, 'text', j);
+    if (draft.kind === 'picture') {
+      mediaField(box, j, 'picture', 'Image', q.picture, 'image/*');
+      if (draft.hint_mode === 'answer-picture' || draft.hint_mode === 'hint-and-picture-when-solved')
+        mediaField(box, j, 'answer_picture', 'Image de réponse', q.answer_picture, 'image/*');
+    }
+    if (draft.kind === 'audio' || draft.kind === 'video')
+      mediaField(box, j, 'clip', draft.kind === 'audio' ? 'Son' : 'Vidéo', q.clip,
+        (draft.kind === 'audio' ? 'audio/*' : 'video/*') + ',.mid,.midi,.wmv,.avi,.mpg,.mpeg');
+    const answer = textField(box, 'studio-q' + j + '-answer', draft.slots === 2 ? (draft.slot_labels[0] || 'Réponse 1') : 'Réponse', q.answer, 'answer', j);
+    if (draft.slots === 2)
+      textField(box, 'studio-q' + j + '-second-answer', (draft.slot_labels[1] || 'Réponse 2') + ' (« - » : pas de seconde réponse)', q.second_answer, 'second_answer', j);
+    if (hintTexts() >= 1) textField(box, 'studio-q' + j + '-hint', 'Indice', q.hint, 'hint', j, true);
+    if (hintTexts() === 2) textField(box, 'studio-q' + j + '-second-hint', 'Second indice (gardé, jamais montré)', q.second_hint, 'second_hint', j, true);
+
+    // "Essayer": the verdict that the player gives to a typed answer.
+    const tryRow = element('div', { className: 'studio-field studio-try' });
+    tryRow.appendChild(element('label', { for: 'studio-q' + j + '-try' }, 'Essayer'));
+    const typed = element('input', { id: 'studio-q' + j + '-try', className: 'studio-input' });
+    const verdict = element('output', { className: 'studio-verdict', for: 'studio-q' + j + '-try', 'aria-live': 'polite' });
+    typed.addEventListener('input', () => {
+      call('judge', answer.value, typed.value);
+      const v = outputJson();
+      verdict.textContent = typed.value ? v.verdict : '';
+      verdict.style.backgroundColor = typed.value && v.fill ? v.fill : '';
+    });
+    tryRow.append(typed, verdict);
+    box.appendChild(tryRow);
+    box.appendChild(element('ul', { className: 'studio-slips', 'data-index': j }));
+    form.appendChild(box);
+  }
+
+  function renderForm() {
+    const form = $('studio-form');
+    const focused = document.activeElement && document.activeElement.id;
+    form.replaceChildren();
+    renderHeader(form);
+    draft.questions.forEach((q, i) => renderQuestion(form, q, i + 1));
+    const add = element('button', { type: 'button', id: 'studio-add-question', className: 'studio-button' }, 'Ajouter une question');
+    add.disabled = draft.questions.length >= facts.max_questions;
+    add.addEventListener('click', () => questionOp('insert', draft.questions.length + 1));
+    form.appendChild(add);
+    if (focused && $(focused)) $(focused).focus();
+  }
+
+  // --- Warnings, exports, preview --------------------------------------------------------------
+
+  function frenchCount(n, one, many) { return n + ' ' + (n === 1 ? one : many); }
+
+  function showFindings(found, slips) {
+    const list = $('studio-warnings');
+    list.replaceChildren();
+    document.querySelectorAll('.studio-field-warnings, .studio-slips').forEach((u) => u.replaceChildren());
+    for (const d of found.list) {
+      const text = (d.error ? 'Erreur : ' : 'Avertissement : ') + d.text;
+      const item = element('li', { className: d.error ? 'studio-error' : 'studio-warning' }, text);
+      list.appendChild(item);
+      const key = d.field === 'second_answer' || d.field === 'answer' || d.field === 'hint' || d.field === 'second_hint'
+        || d.field === 'picture' || d.field === 'answer_picture' || d.field === 'clip' || d.field === 'text'
+        || d.question === 0 ? d.field : '';
+      const beside = key && document.querySelector('.studio-field-warnings[data-key="' + key + '"][data-index="' + d.question + '"]');
+      if (beside) beside.appendChild(element('li', { className: item.className }, d.text));
+    }
+    if (found.list.length === 0) list.appendChild(element('li', { className: 'studio-none' }, 'Aucun avertissement.'));
+    for (const a of slips) {
+      const box = document.querySelector('.studio-slips[data-index="' + a.question + '"]');
+      if (!box || a.field !== 'answer') continue;
+      for (const s of a.slips)
+        box.appendChild(element('li', {}, '« ' + s.typed + ' » → ' + s.verdict));
+    }
+    const blocked = found.errors > 0;
+    const reason = blocked ? 'Le quiz ne peut pas être exporté tant qu\'il a ' + frenchCount(found.errors, 'erreur', 'erreurs') + ' (voir les avertissements).' : '';
+    $('studio-blocked').textContent = reason;
+    $('studio-blocked').hidden = !blocked;
+    $('studio-export-html').disabled = blocked;
+    $('studio-export-exe').disabled = blocked || !playerReady;
+  }
+
+  function showPreview() {
+    const note = $('studio-preview-note');
+    if (call('preview', baseName()) !== 0) {
+      note.textContent = 'L\'aperçu montre le dernier état sans erreur du quiz.';
+      note.hidden = false;
+      return;
+    }
+    note.hidden = true;
+    const data = outputJson();
+    const root = $('studio-preview');
+    const fresh = root.cloneNode(false);
+    fresh.appendChild($('studio-page-body').content.cloneNode(true));
+    root.replaceWith(fresh);
+    fresh.addEventListener('click', selectFromPreview);
+    ZibelPage.play(fresh, data, pageCore, {});
+  }
+
+  // A click on a question of the preview selects it in the form.
+  function selectFromPreview(e) {
+    const item = e.target.closest('.row, .cell');
+    if (!item || !item.parentElement) return;
+    const j = Array.prototype.indexOf.call(item.parentElement.children, item) + 1;
+    const box = $('studio-q' + j);
+    if (!box) return;
+    box.scrollIntoView({ block: 'nearest' });
+    const first = box.querySelector('input:not([type=file]), textarea');
+    if (first && !(e.target.closest('input'))) first.focus();
+  }
+
+  function refresh(redraw) {
+    clearTimeout(refreshTimer);
+    if (call('draft') !== 0) {
+      draft = null;
+      $('studio-form').replaceChildren();
+      return showMessage('Ce quiz n\'a pas de quiz.toml.');
+    }
+    const before = draft;
+    draft = outputJson();
+    if (redraw || !before || before.questions.length !== draft.questions.length) renderForm();
+    const builds = call('check') === 0;
+    const slips = outputJson();  // the typical slips of each answer
+    showFindings(diagnostics(), slips);
+    if (!builds) $('studio-preview-note').hidden = false;
+    showPreview();
+    document.documentElement.dataset.refreshes = String(++refreshes);
+  }
+
+  function scheduleRefresh() {
+    clearTimeout(refreshTimer);
+    refreshTimer = setTimeout(() => refresh(false), 120);
+  }
+
+  // Every export checks the draft again first, so that a change still waiting is never left out.
+  function exportExe() {
+    refresh(false);
+    if (call('export_exe') !== 0) return showMessage('Le quiz ne peut pas être écrit : ' + diagnostics().list.map((d) => d.text).join(' ; '));
+    download(output(), baseName() + '.exe', 'application/vnd.microsoft.portable-executable');
+  }
+
+  function exportHtml() {
+    refresh(false);
+    if (call('export_html', baseName()) !== 0) return showMessage('La page ne peut pas être écrite : ' + diagnostics().list.map((d) => d.text).join(' ; '));
+    download(output(), baseName() + '.html', 'text/html');
+  }
+
+  function saveZip() {
+    refresh(false);
+    if (call('export_zip') !== 0) return showMessage('La source ne peut pas être enregistrée.');
+    download(output(), baseName() + '.zip', 'application/zip');
+  }
+
+  // --- Start -----------------------------------------------------------------------------------
+
+  function start() {
+    return Promise.all([
+      StudioCore.load(fromBase64(STUDIO_CORE)),
+      ZibelPage.loadCore(fromBase64(PAGE_CORE)),
+    ]).then(([studio, page]) => {
+      core = studio;
+      pageCore = page;
+      call('facts');
+      facts = outputJson();
+      const player = fromBase64($('studio-player').textContent.trim());
+      playerReady = player.length > 0 && call('set_player', player) === 0;
+      if (!playerReady) showMessage('Cette page n\'a pas de lecteur Zibel : elle ne peut pas écrire de quiz .exe (la page web, oui).');
+      $('studio-open').addEventListener('change', (e) => {
+        const files = e.target.files;
+        openFiles(files).catch((err) => showMessage('Ce fichier ne s\'ouvre pas : ' + err.message)).finally(() => { e.target.value = ''; });
+      });
+      $('studio-new').addEventListener('click', () => {
+        call('new', Number($('studio-new-kind').value));
+        $('studio-name').value = 'quiz';
+        refresh(true);
+      });
+      $('studio-save-zip').addEventListener('click', saveZip);
+      $('studio-export-exe').addEventListener('click', exportExe);
+      $('studio-export-html').addEventListener('click', exportHtml);
+      $('studio-name').addEventListener('input', scheduleRefresh);
+      call('new', 0);
+      refresh(true);
+      document.documentElement.dataset.readyMs = performance.now().toFixed(1);
+      document.documentElement.dataset.ready = 'true';
+    });
+  }
+
+  start().catch((e) => showMessage('Le studio ne peut pas démarrer : ' + e.message));
+})();
