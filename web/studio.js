@@ -52,6 +52,7 @@
   let playerReady = false;
   let refreshTimer = 0;
   let refreshes = 0;
+  let openings = 0;
 
   function showMessage(text) {
     const box = $('studio-message');
@@ -429,7 +430,11 @@
       if (!playerReady) showMessage('Cette page n\'a pas de lecteur Zibel : elle ne peut pas écrire de quiz .exe (la page web, oui).');
       $('studio-open').addEventListener('change', (e) => {
         const files = e.target.files;
-        openFiles(files).catch((err) => showMessage('Ce fichier ne s\'ouvre pas : ' + err.message)).finally(() => { e.target.value = ''; });
+        openFiles(files).catch((err) => showMessage('Ce fichier ne s\'ouvre pas : ' + err.message)).finally(() => {
+          e.target.value = '';
+          // For scripts and tests: how many openings have ended, well or not.
+          document.documentElement.dataset.opened = String(++openings);
+        });
       });
       $('studio-new').addEventListener('click', () => {
         call('new', Number($('studio-new-kind').value));

@@ -1,0 +1,165 @@
+// The studio page in headless Chromium: each example's source, zipped by another archiver, opens
+// through the file input, and the studio's downloads are byte for byte what `zibel build` and
+// `zibel html` write; the saved source builds the same quiz; bad archives and executables get
+// their French message and leave the draft as it was; and the page makes no request at all.
+//
+// Environment: ZIBEL (the tool), ZIBEL_EMULATOR (what runs it, in the windows build), ZIBEL_PLAYER,
+// ZIBEL_EXAMPLES, ZIBEL_WORK (a scratch folder; the screenshots stay there).
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { launch, openPage } = require('./browser.js');
+
+const examples = process.env.ZIBEL_EXAMPLES;
+const work = process.env.ZIBEL_WORK;
+const player = process.env.ZIBEL_PLAYER;
+fs.rmSync(work, { recursive: true, force: true });
+fs.mkdirSync(work, { recursive: true });
+const downloads = path.join(work, 'downloads');
+fs.mkdirSync(downloads);
+
+function zibel(...args) {
+  const runner = process.env.ZIBEL_EMULATOR ? process.env.ZIBEL_EMULATOR.split(';').filter(Boolean) : [];
+  const [program, ...rest] = [...runner, process.env.ZIBEL, ...args];
+  execFileSync(program, rest, { stdio: ['ignore', 'ignore', 'inherit'] });
+}
+
+// Python's zipfile writes the archives: deflated, as most archivers write them.
+function python(script, ...args) {
+  execFileSync('python3', ['-c', script, ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
+}
+const ZIP_FOLDER = `
+import os, sys, zipfile
+folder, out = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for top, dirs, files in os.walk(folder):
+        for f in sorted(files):
+            full = os.path.join(top, f)
+            z.write(full, os.path.relpath(full, folder))
+`;
+const UNZIP = 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])';
+
+async function downloaded(name) {
+  const file = path.join(downloads, name);
+  for (let i = 0; i < 200; ++i) {
+    if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error('no download ' + name);
+}
+
+function forget(name) {
+  fs.rmSync(path.join(downloads, name), { force: true });
+}
+
+let browser, page, foreign, errors;
+const studio = path.join(work, 'zibel-studio.html');
+test.before(async () => {
+  zibel('studio', '-o', studio, '--player', player);
+  browser = await launch();
+  ({ page, foreign, errors } = await openPage(browser, 'file://' + studio, 1400, 1000));
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+});
+test.after(async () => { if (browser) await browser.close(); });
+
+const openings = () => page.$eval('html', (e) => Number(e.dataset.opened || 0));
+async function open(file) {
+  const before = await openings();
+  const input = await page.$('#studio-open');
+  await input.uploadFile(file);
+  await page.waitForFunction((n) => Number(document.documentElement.dataset.opened || 0) > n, {}, before);
+}
+const message = () => page.$eval('#studio-message', (e) => (e.hidden ? '' : e.textContent));
+
+const names = fs.readdirSync(examples).filter((n) => fs.existsSync(path.join(examples, n, 'quiz.toml')));
+
+test('each example opens as a .zip and exports what the command line writes', async () => {
+  for (const name of names) {
+    const source = path.join(examples, name, 'quiz.toml');
+    zibel('build', source, '-o', path.join(work, name + '.exe'), '--player', player);
+    zibel('html', source, '-o', path.join(work, name + '.html'));
+    const zip = path.join(work, name + '.zip');
+    python(ZIP_FOLDER, path.join(examples, name), zip);
+
+    await open(zip);
+    assert.equal(await message(), '', name);
+    assert.equal(await page.$eval('#studio-name', (e) => e.value), name);
+    assert.equal(await page.$eval('#studio-export-exe', (e) => e.disabled), false, name);
+    await page.screenshot({ path: path.join(work, 'studio-' + name + '.png') });
+
+    for (const ext of ['exe', 'html']) {
+      forget(name + '.' + ext);
+      await page.click('#studio-export-' + ext);
+      const bytes = await downloaded(name + '.' + ext);
+      assert.ok(bytes.equals(fs.readFileSync(path.join(work, name + '.' + ext))), name + '.' + ext + ' differs');
+    }
+  }
+});
+
+test('the saved source, unpacked, builds the same quiz', async () => {
+  await open(path.join(work, 'nature.zip'));
+  forget('nature.zip');
+  await page.click('#studio-save-zip');
+  const saved = path.join(work, 'saved');
+  fs.mkdirSync(saved);
+  fs.writeFileSync(path.join(saved, 'nature.zip'), await downloaded('nature.zip'));
+  python(UNZIP, path.join(saved, 'nature.zip'), path.join(saved, 'nature'));
+  zibel('build', path.join(saved, 'nature', 'quiz.toml'), '-o', path.join(saved, 'nature.exe'), '--player', player);
+  assert.ok(fs.readFileSync(path.join(saved, 'nature.exe')).equals(fs.readFileSync(path.join(work, 'nature.exe'))));
+});
+
+test('a built quiz opens through the player\'s reader', async () => {
+  await open(path.join(work, 'drapeaux.exe'));
+  assert.equal(await message(), '');
+  assert.equal(await page.$eval('#studio-name', (e) => e.value), 'drapeaux');
+  forget('drapeaux.exe');
+  await page.click('#studio-export-exe');
+  assert.ok((await downloaded('drapeaux.exe')).equals(fs.readFileSync(path.join(work, 'drapeaux.exe'))));
+});
+
+test('bad files get a French message and leave the draft as it was', async () => {
+  await open(path.join(work, 'capitales.zip'));
+  const title = await page.$eval('#studio-title', (e) => e.value);
+  const bad = (name) => path.join(work, name);
+  python(`import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('quiz.toml', 'title = "x"\\n')
+    z.writestr('../../evil.txt', 'x')`, bad('climbs.zip'));
+  python(`import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    for i in range(100000):
+        z.writestr('f%d' % i, '')`, bad('many.zip'));
+  // An entry that claims 4,000,000,000 bytes behind a few stored ones.
+  python(`import sys, zipfile, struct
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('quiz.toml', 'title = "x"\\n')
+data = bytearray(open(sys.argv[1], 'rb').read())
+at = data.rfind(b'PK\\x01\\x02')
+data[at + 24:at + 28] = struct.pack('<I', 4000000000)
+open(sys.argv[1], 'wb').write(data)`, bad('huge.zip'));
+  fs.writeFileSync(bad('cut.exe'), fs.readFileSync(path.join(work, 'capitales.exe')).subarray(0, 4000));
+  fs.writeFileSync(bad('notes.zip'), 'not an archive');
+  const cases = [
+    ['climbs.zip', /sortirait de son dossier/],
+    ['many.zip', /beaucoup trop de fichiers/],
+    ['huge.zip', /bien plus de données/],
+    ['notes.zip', /pas une archive \.zip/],
+    ['cut.exe', /n'est pas un quiz Zibel/],
+    ['zibel-player.exe', /n'est pas un quiz Zibel/],
+  ];
+  fs.copyFileSync(player, bad('zibel-player.exe'));
+  for (const [file, want] of cases) {
+    await open(bad(file));
+    assert.match(await message(), want, file);
+    assert.equal(await page.$eval('#studio-title', (e) => e.value), title, file);
+  }
+});
+
+test('the studio makes no request and reports no error', () => {
+  assert.deepEqual(foreign, []);
+  assert.deepEqual(errors, []);
+});
