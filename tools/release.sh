@@ -3,6 +3,7 @@
 #
 # Builds the archive that quiz authors download, OUTPUT_DIR/zibel-VERSION.zip (default build/release),
 # VERSION being the CMake project's, the one `zibel --version` prints. It holds, in zibel-VERSION/:
+#   zibel-studio.html  Zibel Studio, the page where authors make and export quizzes in a browser
 #   zibel-player.exe   the player, stripped, which `zibel build` copies into every quiz
 #   zibel.exe, zibel   the authoring tool for Windows and for Linux (glibc 2.36 or later), each
 #                      carrying its C++ runtime, so that no library of this build has to travel
@@ -37,6 +38,9 @@ mkdir -p "$stage/licences"
 cp build/windows/app/zibel-player.exe "$stage/"
 x86_64-w64-mingw32-strip -o "$stage/zibel.exe" build/windows/authoring/zibel.exe
 strip -o "$stage/zibel" build/native/authoring/zibel
+
+# The studio carries the same player that the archive ships.
+"$stage/zibel" studio -o "$stage/zibel-studio.html" >/dev/null
 
 cp -r examples "$stage/examples"
 for source in "$stage"/examples/*/quiz.toml; do

@@ -21,7 +21,7 @@ unzip -q "$zip" -d "$work" || fail "unzip"
 [ "$(ls "$work")" = "$name" ] || fail "the archive holds more than the folder $name"
 cd "$work/$name" || fail "no folder $name"
 
-for f in zibel zibel.exe zibel-player.exe LISEZMOI.txt README.md docs/quiz-format.md \
+for f in zibel-studio.html zibel zibel.exe zibel-player.exe LISEZMOI.txt README.md docs/quiz-format.md \
          docs/guide-auteur.md docs/images/quiz-text.png \
          licences/README.txt examples/capitales/quiz.toml examples/capitales.exe; do
   [ -s "$f" ] || fail "$f missing"
@@ -42,6 +42,10 @@ extra=$(ldd ./zibel | grep -vE 'linux-vdso|libc\.so|libm\.so|ld-linux')
 for exe in zibel-player.exe zibel.exe; do
   ! x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' || fail "$exe is not stripped"
 done
+
+# The studio carries the archive's own player, so that its quizzes are those of the archive's tools.
+sed -n 's/.*id="studio-player">\([^<]*\)<.*/\1/p' zibel-studio.html | base64 -d 2>/dev/null |
+  cmp -s - zibel-player.exe || fail "zibel-studio.html does not carry the archive's zibel-player.exe"
 
 # The Linux tool, with nothing of the build around: an empty environment, the archive's folder.
 run() { env -i PATH=/usr/bin:/bin HOME="$work" "$@"; }
