@@ -7,29 +7,42 @@ constexpr unsigned char kCr = 13;
 constexpr unsigned char kLf = 10;
 }  // namespace
 
-void readProgressLine(ProgressReader* reader, char* line)
+ProgressLine nextProgressLine(ProgressReader* reader)
 {
     const unsigned char* view = reader->view;
     const std::uint32_t size = view != nullptr ? reader->size : 0;
-    std::uint32_t pos = reader->position;
-    int copied = 0;
-    while (pos < size && view[pos] != kCr && copied < kProgressLineMax)
-        line[copied++] = static_cast<char>(view[pos++]);
-    while (pos < size && view[pos] != kCr)  // the rest of an over-long line
+    std::uint32_t pos = reader->position < size ? reader->position : size;
+    const std::uint32_t start = pos;
+    while (pos < size && view[pos] != kCr)
         ++pos;
+    const ProgressLine line = {view != nullptr ? view + start : nullptr, pos - start};
     while (pos < size && view[pos] != kLf)
         ++pos;
     if (pos < size)
         ++pos;  // past the LF
-    else
-        pos = size;  // at the end; stays there
-    line[copied] = '\0';
     reader->position = pos;
+    return line;
+}
+
+void readProgressLine(ProgressReader* reader, char* line)
+{
+    const ProgressLine whole = nextProgressLine(reader);
+    const std::uint32_t kept =
+        whole.length < kProgressLineMax ? whole.length : std::uint32_t{kProgressLineMax};
+    if (kept > 0)
+        std::memcpy(line, whole.text, kept);
+    line[kept] = '\0';
 }
 
 void appendProgressLine(std::string* file, const char* text)
 {
-    file->append(text);
+    appendProgressLine(file, text, std::strlen(text));
+}
+
+void appendProgressLine(std::string* file, const char* text, std::size_t length)
+{
+    if (length > 0)
+        file->append(text, length);
     file->push_back(static_cast<char>(kCr));
     file->push_back(static_cast<char>(kLf));
 }

@@ -17,13 +17,26 @@ struct ProgressReader {
     std::uint32_t position;
 };
 
-// Copies the next line into line (at least kProgressLineMax + 1 bytes) and moves past it. A line
-// is everything before its CR, cut to its first 80 bytes; anything between the CR and the next LF
-// is skipped. The copy is raw, so a byte 0 inside the line ends the text there.
+// The bytes of one line as the file holds them: everything before its CR (or before the end of the
+// view), uncut and with any byte 0 in it.
+struct ProgressLine {
+    const unsigned char* text;
+    std::uint32_t length;
+};
+
+// Moves past the next line and says where its bytes lie; anything between the CR and the next LF
+// is skipped.
+ProgressLine nextProgressLine(ProgressReader* reader);
+
+// Copies the next line into line (at least kProgressLineMax + 1 bytes) and moves past it: the
+// line's bytes cut to their first 80. The copy is raw, so a byte 0 inside the line ends the text
+// there.
 void readProgressLine(ProgressReader* reader, char* line);
 
 // Appends one field's text and the CR LF that ends its line.
 void appendProgressLine(std::string* file, const char* text);
+// The same for a line of length bytes, which may hold bytes 0.
+void appendProgressLine(std::string* file, const char* text, std::size_t length);
 
 // Turns a path into its last component, in place: the part after the last backslash moves to the
 // start of the buffer.

@@ -52,13 +52,30 @@ bool writeProgressFile(QuizState* state)
     // empty lines.
     if (state->boardWindow == nullptr || !IsWindow(state->boardWindow))
         return true;
-    std::string bytes;
     const int fields = state->slotsPerQuestion * state->questionCount;
+    // A board whose construction ended early (a media player that could not be made) lacks the
+    // fields of its later cells. Their lines keep what the file holds, so that saving never puts
+    // the empty text of a field that does not exist over an answer.
+    ProgressFileView previous = {INVALID_HANDLE_VALUE, nullptr, {nullptr, 0, 0}};
     for (int i = 1; i <= fields; ++i) {
+        if (GetDlgItem(state->boardWindow, answerFieldId(i)) == nullptr) {
+            openProgressFile(&previous);
+            break;
+        }
+    }
+    std::string bytes;
+    for (int i = 1; i <= fields; ++i) {
+        const ProgressLine kept = nextProgressLine(&previous.reader);
+        HWND field = GetDlgItem(state->boardWindow, answerFieldId(i));
+        if (field == nullptr) {
+            appendProgressLine(&bytes, reinterpret_cast<const char*>(kept.text), kept.length);
+            continue;
+        }
         char text[kTextSize] = "";
-        GetDlgItemTextA(state->boardWindow, answerFieldId(i), text, kTextSize);
+        GetWindowTextA(field, text, kTextSize);
         appendProgressLine(&bytes, text);
     }
+    closeProgressFile(&previous);
     char name[MAX_PATH];
     progressFileName(name);
     // The new file sits in the same folder as the old one, so the final move is a rename.

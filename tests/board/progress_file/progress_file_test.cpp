@@ -60,6 +60,44 @@ TEST(ReadProgressLine, CuttingRules)
     }
 }
 
+// The lines a save keeps for fields that a board never built: whole, as the file holds them, and
+// written back in the same bytes.
+TEST(NextProgressLine, WholeLinesWrittenBackUnchanged)
+{
+    const std::string hundred(100, 'x');
+    struct Row {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> want;
+        std::string written;  // the lines appended again, one after the other
+    } rows[] = {
+        {"a 100-byte line stays whole",
+         hundred + "\r\nB\r\n",
+         {hundred, "B", ""},
+         hundred + "\r\nB\r\n\r\n"},
+        {"a byte 0 stays in its line",
+         std::string("ab\0cd\r\n", 7),
+         {std::string("ab\0cd", 5)},
+         std::string("ab\0cd\r\n", 7)},
+        {"bytes between CR and LF are not part of the line", "A\rjunk\nB", {"A", "B"},
+         "A\r\nB\r\n"},
+        {"empty file", "", {"", ""}, "\r\n\r\n"},
+    };
+    for (const Row& row : rows) {
+        ProgressReader reader{reinterpret_cast<const unsigned char*>(row.bytes.data()),
+                              static_cast<std::uint32_t>(row.bytes.size()), 0};
+        std::vector<std::string> lines;
+        std::string written;
+        for (std::size_t i = 0; i < row.want.size(); ++i) {
+            const ProgressLine line = nextProgressLine(&reader);
+            lines.emplace_back(reinterpret_cast<const char*>(line.text), line.length);
+            appendProgressLine(&written, reinterpret_cast<const char*>(line.text), line.length);
+        }
+        EXPECT_EQ(lines, row.want) << row.what;
+        EXPECT_EQ(written, row.written) << row.what;
+    }
+}
+
 TEST(ReadProgressLine, NoViewReadsEmptyLines)
 {
     ProgressReader reader{nullptr, 0, 0};

@@ -241,11 +241,16 @@ bool showsVideo(DWORD pid)
 }  // namespace
 
 // Without "atl.dll" the media runtime starts no COM, so the first cell's player cannot be
-// created: the board says so and ends right after that cell's host static.
+// created: the board says so and ends right after that cell's host static. The answers saved
+// earlier outlive the closing of that board, which has none of their fields.
 TEST_F(PlayerMedia, WithoutAtlTheBoardEndsAfterTheFirstHostStatic)
 {
     ASSERT_TRUE(build(windowsPath(ZIBEL_EXAMPLES "/formes/quiz.toml"), "formes-sans-atl.exe"));
     AtlDisabledFor noAtl("formes-sans-atl.exe");
+    // One line per field, one of them longer than a field holds.
+    const std::string answers =
+        "cercle\r\ncarr\xE9\r\n\r\n" + std::string(100, 'l') + "\r\n\xE9toile\r\nx\r\n";
+    saveText(fullPath("formes-sans-atl.txt"), answers);
     RunningQuiz quiz;
     ASSERT_TRUE(quiz.start(fullPath("formes-sans-atl.exe"), folder_.string()));
     const std::vector<CaughtMessageBox>& boxes = quiz.process().messageBoxes();
@@ -268,6 +273,8 @@ TEST_F(PlayerMedia, WithoutAtlTheBoardEndsAfterTheFirstHostStatic)
     EXPECT_EQ(quiz.close(), 0u);
     EXPECT_TRUE(quiz.closeBoxes().empty()) << quiz.closeBoxes()[0];
     EXPECT_TRUE(clipFiles(folder_.string()).empty());
+    const std::vector<unsigned char> kept = fileBytes(fullPath("formes-sans-atl.txt"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), answers);
 }
 
 // A clip of random bytes, a question without a clip and an empty clip, between good ones: each
