@@ -110,6 +110,26 @@ INT_PTR colourTitle(HWND dialog, HWND title, HDC dc, HBRUSH brush)
     return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
 }
 
+// The Hide box is as wide as its check mark and text need, so that it ends before the rule line
+// (and the link beyond it) at every panel width: wider, a click on it would paint over the link.
+int hideBoxWidth(HWND box)
+{
+    constexpr int kRoomBeforeRuleLine = 59;  // from W - 204 to the rule line at W - 145
+    HDC dc = GetDC(box);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)));
+    char text[16] = "";
+    const int length = GetWindowTextA(box, text, sizeof text);
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, text, length, &extent);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, oldFont);
+    ReleaseDC(box, dc);
+    // The check mark, the gap after it (about one character) and the text with its focus frame.
+    const int needed = GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth + extent.cx + 2;
+    return std::min(needed, kRoomBeforeRuleLine);
+}
+
 // The title and explanation stretch with the panel; the right-hand group keeps to the right edge.
 void layout(HWND dialog, int width)
 {
@@ -120,7 +140,8 @@ void layout(HWND dialog, int width)
     place(dialog, kSaveButtonId, width - 204, 25, 55, 18, true);
     place(dialog, kExplanationLabelId, 110, 19, width - 324, 28, true);
     place(dialog, kRuleLineIds[2], width - 145, 0, 1, 50, true);
-    place(dialog, kHideBoxId, width - 204, 0, 85, 18, true);
+    if (HWND box = GetDlgItem(dialog, kHideBoxId))
+        place(dialog, kHideBoxId, width - 204, 0, hideBoxWidth(box), 18, true);
     // The explanation's repaint fills over the title's lowest rows; the title, painted after it
     // (it lies below it), draws its descenders there again.
     HWND title = GetDlgItem(dialog, kTitleLabelId);

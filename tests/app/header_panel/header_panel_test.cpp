@@ -111,6 +111,36 @@ int pixelsNotOwnedBy(const Panel& panel, HWND control, const RECT& area)
     return differing;
 }
 
+// The rightmost column in which a control, printed alone on the panel's colour at the given width,
+// draws anything; -1 when it draws nothing. The control keeps its own size afterwards.
+int rightmostInk(HWND control, int width)
+{
+    const RECT place = childRect(control);
+    const int height = place.bottom - place.top;
+    SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+    HDC screen = GetDC(control);
+    HDC alone = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(alone, bitmap);
+    HBRUSH panelColour = CreateSolidBrush(RGB(128, 128, 255));
+    RECT all = {0, 0, width, height};
+    FillRect(alone, &all, panelColour);
+    DeleteObject(panelColour);
+    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(alone), PRF_CLIENT);
+    int rightmost = -1;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (GetPixel(alone, x, y) != RGB(128, 128, 255))
+                rightmost = x;
+    SelectObject(alone, old);
+    DeleteObject(bitmap);
+    DeleteDC(alone);
+    ReleaseDC(control, screen);
+    SetWindowPos(control, nullptr, 0, 0, place.right - place.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+    return rightmost;
+}
+
 }  // namespace
 
 TEST(HeaderPanel, ControlsAtTheirCreationPlaces)
@@ -188,7 +218,6 @@ TEST(HeaderPanel, LayoutFollowsTheWidth)
                       {27, W - 204, 25, 55, 18},
                       {28, 110, 19, std::max(W - 324, 0), 28},
                       {122, W - 145, 0, 1, 50},
-                      {33, W - 204, 0, 85, 18},
                       // these keep their creation places
                       {32, 10, 1, 80, 20},
                       {31, 7, 29, 36, 15},
@@ -196,6 +225,37 @@ TEST(HeaderPanel, LayoutFollowsTheWidth)
                       {120, 0, 26, 100, 1},
                       {121, 100, 0, 1, 50}},
                      "width " + std::to_string(W));
+    }
+}
+
+// The Hide box stands at W - 204 and ends before the rule line and the link, which a click on it
+// would otherwise paint over, yet holds its whole text. (Below about 240 pixels the link runs into
+// the counter on the left, whatever the box does.)
+TEST(HeaderPanel, HideBoxEndsBeforeTheLinkAndHoldsItsText)
+{
+    for (int width : {919, 600, 349}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        Panel panel(kKindPicture);
+        copyText(panel.state.linkText, "http://zibel.test");
+        SetWindowTextA(panel.item(kLinkLabelId), panel.state.linkText);
+        panel.resizeClient(width);
+        HWND box = panel.item(kHideBoxId);
+        const RECT place = childRect(box);
+        EXPECT_EQ(place.left, width - 204);
+        EXPECT_EQ(place.top, 0);
+        EXPECT_EQ(place.bottom - place.top, 18);
+        EXPECT_LE(place.right, width - 145) << "before the rule line";
+        EXPECT_LT(rightmostInk(box, 200), place.right - place.left) << "the text is whole";
+
+        // A click, and the box painted afresh afterwards (as it is when it takes the focus or
+        // comes back from under another window), over a panel painted whole.
+        paintNow();
+        SendMessageA(box, BM_CLICK, 0, 0);
+        RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        pumpMessages();
+        ASSERT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+        HWND link = panel.item(kLinkLabelId);
+        EXPECT_EQ(pixelsNotOwnedBy(panel, link, childRect(link)), 0) << "the link reads whole";
     }
 }
 
