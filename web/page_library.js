@@ -7,7 +7,8 @@
 //   ZibelPage.play(root, data, core, o)  draws and plays the quiz of `data` (the page's data block,
 //                                        as `zibel html` writes it) inside root, which holds the
 //                                        markup of web/page_body.html; o.ownDocument: the page is
-//                                        the quiz's own (its title, answers kept in the browser)
+//                                        the quiz's own (its title, answers kept in the browser
+//                                        unless the quiz says remember = false)
 // One core instance holds one quiz at a time: play() loads its quiz into the core it is given.
 const ZibelPage = (function () {
   'use strict';
@@ -65,6 +66,8 @@ const ZibelPage = (function () {
 
   function play(root, data, core, options) {
     const own = !!(options && options.ownDocument);
+    // Kept in the browser between visits, unless the quiz is for computers that pupils share.
+    const remember = own && data.remember !== 0;
     function memory() { return new Uint8Array(core.memory.buffer); }
     function put(bytes) {
       const at = core.zibel_alloc(bytes.length + 1);
@@ -424,16 +427,24 @@ const ZibelPage = (function () {
 
     // Answers kept in the browser under the quiz's identity.
     function keepAnswers() {
-      if (building || !own) return;
+      if (building || !remember) return;
       try {
         localStorage.setItem(storageKey, JSON.stringify(fields.map((f) => (f ? f.value : ''))));
       } catch (e) { /* storage refused (private mode, full): the answers stay on screen */ }
     }
 
-    if (own) window.addEventListener('pagehide', keepAnswers);
+    if (remember) window.addEventListener('pagehide', keepAnswers);
+
+    function forgetAnswers() {
+      try { localStorage.removeItem(storageKey); } catch (e) { /* no storage: nothing kept */ }
+    }
 
     function keptAnswers() {
-      if (!own) return () => '';
+      if (!remember) {
+        // What an earlier edition of this quiz kept goes, so that the next pupil does not get it.
+        if (own) forgetAnswers();
+        return () => '';
+      }
       try {
         const kept = JSON.parse(localStorage.getItem(storageKey) || 'null');
         if (Array.isArray(kept)) return (n) => (typeof kept[n] === 'string' ? kept[n].slice(0, FIELD_LIMIT) : '');
@@ -498,6 +509,7 @@ const ZibelPage = (function () {
       $('hide-box').hidden = quiz.kind !== KIND_PICTURE;
       $('hide').addEventListener('change', relayoutSolvedCells);
       $('save').addEventListener('click', saveProgress);
+      $('restart').addEventListener('click', restart);
       $('load').addEventListener('change', (e) => {
         const file = e.target.files[0];
         e.target.value = '';
@@ -516,8 +528,7 @@ const ZibelPage = (function () {
       return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05);
     }
 
-    function buildBoard(media) {
-      const first = keptAnswers();
+    function buildBoard(media, first) {
       const board = $('board');
       if (quiz.kind === KIND_TEXT) {
         board.classList.add('text-rows');
@@ -538,6 +549,30 @@ const ZibelPage = (function () {
       updateScore();
     }
 
+    // "Recommencer": after a confirmation, the board drawn anew with every field empty, the
+    // counter at 0 and no code; nothing stays in the browser.
+    let laidOut = null;
+    function restart() {
+      if (!window.confirm('Effacer toutes les réponses et recommencer ?')) return;
+      if (own) forgetAnswers();
+      for (const cell of cells) {
+        if (!cell) continue;
+        if (cell.media) cell.media.pause();
+        for (const url of [cell.questionUrl, cell.answerUrl, cell.clipUrl]) if (url) URL.revokeObjectURL(url);
+      }
+      for (const list of [fields, statuses, cells, solved, cellStates]) list.length = 0;
+      allHintsShown = false;
+      currentCell = 0;
+      building = true;
+      $('board').replaceChildren();
+      showMessage('');
+      buildBoard(data.media || {}, () => '');
+      laidOut = layOutPictures();
+      const first = firstField();
+      if (first) first.focus();
+    }
+    const firstField = () => fields.find((f) => f && !f.hidden);
+
     progressName = new TextDecoder().decode(fromBase64(data.progress)) || progressName;
     storageKey = 'zibel:' + data.id;
     const blocks = [data.builtIn, data.package, data.codes].map(fromBase64);
@@ -550,12 +585,13 @@ const ZibelPage = (function () {
     quiz.hintMode = core.zibel_number(3);
     buildHeader();
     if (outcome !== 0) showMessage(decode(cString(core.zibel_load_message())));
-    buildBoard(data.media || {});
+    buildBoard(data.media || {}, keptAnswers());
+    laidOut = layOutPictures();
 
     return {
       // Lays out the picture rows once the pictures are decoded (a promise).
-      laidOut: layOutPictures(),
-      firstField: () => fields.find((f) => f && !f.hidden),
+      laidOut,
+      firstField,
       // The verdict of typed texts for slots of the quiz, [question, slot, typed] each, and the
       // core's verdict for any pair of texts.
       judgeAnswers: (answers) => answers.map(([j, slot, typed]) => verdictText(judge(j, slot, typed))),

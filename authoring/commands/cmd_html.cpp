@@ -86,6 +86,7 @@ int runHtmlCommand(int argc, char** argv)
     if (!d.hasErrors()) {
         if (fromSource) {
             assembleQuiz(sourcePath, plain, quiz, page.media, page.blocks, d);
+            page.remember = quiz.webRemember;
         } else {
             LoadedQuiz loaded;
             std::string why;

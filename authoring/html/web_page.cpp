@@ -132,7 +132,8 @@ std::string webQuizData(const WebQuiz& quiz)
     std::string json = "{\"id\":\"" + webQuizIdentity(quiz.blocks) + "\",\"progress\":\"" +
                        base64(std::vector<unsigned char>(quiz.progressName.begin(), quiz.progressName.end())) + "\",\"builtIn\":\"" + base64(quiz.builtIn) +
                        "\",\"package\":\"" + base64(quiz.blocks.package) + "\",\"codes\":\"" +
-                       base64(quiz.blocks.rewards) + "\",\"media\":{";
+                       base64(quiz.blocks.rewards) + "\",\"remember\":" +
+                       (quiz.remember ? "1" : "0") + ",\"media\":{";
     bool first = true;
     for (std::size_t i = 0; i < quiz.media.size(); ++i) {
         const QuestionMedia& m = quiz.media[i];

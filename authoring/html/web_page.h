@@ -17,6 +17,7 @@ struct WebQuiz {
     QuizBlocks blocks;                   // package and reward codes as stored
     std::vector<QuestionMedia> media;    // file bytes, one entry per question
     std::string progressName;            // the progress file "Sauver" writes (UTF-8)
+    bool remember = true;                // answers kept in the browser between visits
 };
 
 // Checks the quiz of a page: its blocks must read in the page as they read in the player (an

@@ -216,6 +216,8 @@ public:
                 for (std::size_t i = 0; i < a->size(); ++i)
                     text((*a)[i], 0, ("rewards, code " + std::to_string(i + 1)).c_str(),
                          quiz_.rewards[i]);
+            } else if (k == "web") {
+                web(node, line);
             } else if (k == "question") {
                 const toml::array* a = node.as_array();
                 if (!a || !a->is_array_of_tables()) {
@@ -227,12 +229,34 @@ public:
                     question(*(*a)[i].as_table(), static_cast<int>(i + 1), quiz_.questions[i]);
             } else {
                 error(line, k + ": unknown field (known: title, author, explanation, kind, slots, "
-                                "slot_labels, hint_mode, colour, enciphered, rewards, question)");
+                                "slot_labels, hint_mode, colour, enciphered, rewards, web, question)");
             }
         }
     }
 
 private:
+    // [web]: settings of the web page only; the executable ignores them.
+    void web(const toml::node& node, int line)
+    {
+        const toml::table* t = node.as_table();
+        if (!t) {
+            error(line, "web: write it as a [web] table");
+            return;
+        }
+        for (const auto& [key, value] : *t) {
+            const std::string k(key.str());
+            if (k == "remember") {
+                auto b = value.value<bool>();
+                if (!b)
+                    error(lineOf(value), "web, remember: must be true or false");
+                else
+                    quiz_.webRemember = *b;
+            } else {
+                error(lineOf(value), "web, " + k + ": unknown field (known: remember)");
+            }
+        }
+    }
+
     QuizSource& quiz_;
     Diagnostics& d_;
 };
@@ -455,6 +479,8 @@ std::string formatQuizSource(const QuizSource& quiz)
     for (const SourceText& r : quiz.rewards)
         o << "  " << quoted(r.bytes) << ",\n";
     o << "]\n";
+    if (!quiz.webRemember)
+        o << "\n[web]\nremember = false\n";
     const int hintTexts = hintTextsPerQuestion(quiz.hintMode);
     for (const QuizQuestion& q : quiz.questions) {
         o << "\n[[question]]\n";

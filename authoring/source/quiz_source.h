@@ -44,6 +44,9 @@ struct QuizSource {
     int hintMode = 0;
     std::array<unsigned char, 3> colour{{90, 95, 150}};  // red, green, blue
     bool enciphered = true;
+    // [web] remember: whether the web page keeps the answers in the browser between visits
+    // (false on computers that pupils share: then only Sauver and Charger keep them).
+    bool webRemember = true;
     std::vector<QuizQuestion> questions;
     std::vector<SourceText> rewards;
     std::string file;    // the source file's path, for messages

@@ -602,6 +602,7 @@ bool webQuiz(const std::string& name, WebQuiz& page)
     page.progressName = name + ".txt";
     if (!assemble(quiz, page.media, page.blocks, lastDiagnostics))
         return false;
+    page.remember = quiz.webRemember;
     checkWebQuiz(page, &quiz, kSourceName, lastDiagnostics);
     return !lastDiagnostics.hasErrors();
 }

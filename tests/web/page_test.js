@@ -174,6 +174,76 @@ test('Sauver writes the progress file, and only a whole file of this quiz loads'
   await context.close();
 });
 
+test('Recommencer clears answers, counter and code after a confirmation, and keeps nothing', async () => {
+  const url = 'file://' + html(path.join(examples, 'drapeaux/quiz.toml'), 'restart.html');
+  const context = await browser.createBrowserContext();
+  const { page, errors, foreign } = await openPage(context, url);
+  await typeInto(page, 1, 'France');
+  await typeInto(page, 2, 'Itali');
+  assert.equal(await text(page, '#counter'), ' 1 / 9');
+  const hintShown = () => page.$eval('.cell .hint', (e) => getComputedStyle(e).visibility);
+  assert.equal(await hintShown(), 'visible');
+  const dialogs = [];
+  for (const accept of [false, true]) {
+    page.once('dialog', (d) => { dialogs.push(d.message()); return accept ? d.accept() : d.dismiss(); });
+    await page.click('#restart');
+    await new Promise((r) => setTimeout(r, 200));
+    if (!accept) {
+      // Cancelled: nothing changes.
+      assert.equal(await value(page, '#answer-1'), 'France');
+      assert.equal(await text(page, '#counter'), ' 1 / 9');
+    }
+  }
+  assert.deepEqual(dialogs, ['Effacer toutes les réponses et recommencer ?', 'Effacer toutes les réponses et recommencer ?']);
+  for (const n of [1, 2]) {
+    assert.equal(await value(page, '#answer-' + n), '');
+    assert.deepEqual(await status(page, n), ['?', 'rgb(240, 240, 240)']);
+  }
+  assert.equal(await text(page, '#counter'), ' 0 / 9');
+  assert.equal((await value(page, '#code')).trim(), '');
+  await page.waitForFunction(() => [...document.querySelectorAll('.cell img')].every((i) => i.complete && i.naturalWidth > 0));
+  assert.equal(await hintShown(), 'hidden');
+  assert.equal(await page.$$eval('.cell img', (l) => l.filter((i) => i.naturalWidth === 260).length), 9);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'answer-1');
+  // The board plays on as before, and a reload brings back nothing of the first pupil.
+  await typeInto(page, 3, 'Belgique');
+  assert.equal(await text(page, '#counter'), ' 1 / 9');
+  await page.reload();
+  await page.waitForSelector('html[data-ready="true"]');
+  assert.equal(await value(page, '#answer-1'), '');
+  assert.equal(await value(page, '#answer-3'), 'Belgique');
+  assert.equal(await text(page, '#counter'), ' 1 / 9');
+  assert.deepEqual(errors, []);
+  assert.deepEqual(foreign, []);
+  await context.close();
+});
+
+test('remember = false keeps no answer in the browser; Sauver still works', async () => {
+  const source = writeQuiz('shared', ['kind = "text"', 'rewards = ["UN", "DEUX"]', '[web]', 'remember = false',
+    '[[question]]', 'text = "Capitale de la France"', 'answer = "Paris"',
+    '[[question]]', 'text = "Capitale de l\'Italie"', 'answer = "Rome"', ''].join('\n'));
+  const url = 'file://' + html(source, 'shared.html');
+  const context = await browser.createBrowserContext();
+  const { page, errors } = await openPage(context, url);
+  // What an earlier edition of the quiz kept under the same identity is dropped too.
+  const key = await page.evaluate(() => 'zibel:' + JSON.parse(document.getElementById('zibel-quiz').textContent).id);
+  await page.evaluate((k) => localStorage.setItem(k, JSON.stringify(['', 'Paris', 'Rome'])), key);
+  await page.reload();
+  await page.waitForSelector('html[data-ready="true"]');
+  assert.equal(await value(page, '#answer-1'), '');
+  await typeInto(page, 1, 'Paris');
+  await typeInto(page, 2, 'Rom');
+  assert.equal(await text(page, '#counter'), ' 1 / 2');
+  assert.equal(await page.evaluate(() => localStorage.length), 0);
+  await page.reload();
+  await page.waitForSelector('html[data-ready="true"]');
+  assert.equal(await value(page, '#answer-1'), '');
+  assert.equal(await text(page, '#counter'), ' 0 / 2');
+  assert.equal(await page.evaluate(() => localStorage.length), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('quiz texts show as text, never as markup', async () => {
   const source = writeQuiz('markup', [
     'title = "<b>Titre</b> & co"', 'author = "<img src=x onerror=alert(1)>"',

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "authoring/source/quiz_source.h"
 
@@ -39,6 +40,29 @@ TEST(QuizSource, SettingsByNameOrNumber)
     }
     for (const char* bad : {"colour = \"#3366f\"", "colour = [1, 2, 256]", "colour = \"blue\"",
                             "slots = 3", "kind = -1", "enciphered = \"no\""}) {
+        Diagnostics d;
+        parse(bad, d);
+        EXPECT_TRUE(d.hasErrors()) << bad;
+    }
+}
+
+TEST(QuizSource, WebPageKeepsAnswersUnlessTold)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"[web]\nremember = true", true},
+        {"[web]\nremember = false", false},
+    };
+    for (const auto& [settings, remember] : cases) {
+        Diagnostics d;
+        const QuizSource quiz = parse(settings, d);
+        EXPECT_FALSE(d.hasErrors()) << settings;
+        EXPECT_EQ(quiz.webRemember, remember) << settings;
+        QuizSource back;
+        ASSERT_TRUE(parseQuizSource(formatQuizSource(quiz), "back.toml", back, d)) << settings;
+        EXPECT_EQ(back.webRemember, remember) << settings;
+    }
+    for (const char* bad : {"[web]\nremember = \"non\"", "[web]\nforget = true", "web = 1"}) {
         Diagnostics d;
         parse(bad, d);
         EXPECT_TRUE(d.hasErrors()) << bad;
