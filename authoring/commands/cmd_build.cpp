@@ -10,9 +10,9 @@
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
+#include "authoring/commands/player_file.h"
 #include "authoring/exe/code_signing.h"
 #include "authoring/exe/quiz_executable.h"
-#include "authoring/exe/tool_path.h"
 #include "authoring/package/quiz_assembly.h"
 #include "authoring/package/quiz_build.h"
 #include "authoring/package/quiz_verify.h"
@@ -108,24 +108,8 @@ int runBuildCommand(int argc, char** argv)
     assembleQuiz(sourcePath, plain, quiz, media, blocks, d);
 
     std::vector<unsigned char> player;
-    if (!d.hasErrors()) {
-        std::string why;
-        if (playerPath.empty()) {
-            std::string tried;
-            playerPath = defaultPlayerPath(tried);
-            if (playerPath.empty())
-                d.error(
-                    sourcePath, 0,
-                    "no player to copy: give --player PATH (looked for " + tried +
-                        "; build it with 'cmake --build --preset windows --target zibel-player')");
-        }
-        if (!playerPath.empty()) {
-            if (!readWholeFile(playerPath, player, why))
-                d.error(playerPath, 0, "cannot read the player: " + why);
-            else
-                acceptPlayer(player, playerPath, d);
-        }
-    }
+    if (!d.hasErrors())
+        readPlayer(playerPath, sourcePath, player, d);
 
     if (!d.hasErrors())
         checkOutputPath(output, playerPath, quiz, d);

@@ -9,9 +9,8 @@
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
-#include "authoring/exe/tool_path.h"
+#include "authoring/commands/player_file.h"
 #include "authoring/html/base64.h"
-#include "authoring/package/quiz_build.h"
 #include "studio_assets.h"
 
 namespace {
@@ -51,22 +50,8 @@ int runStudioCommand(int argc, char** argv)
                 "this zibel was built without the studio's cores (emcc was not found); install "
                 "Debian's emscripten package and build again");
     std::vector<unsigned char> player;
-    if (!d.hasErrors()) {
-        std::string why;
-        if (playerPath.empty()) {
-            std::string tried;
-            playerPath = defaultPlayerPath(tried);
-            if (playerPath.empty())
-                d.error(output, 0, "no player to carry: give --player PATH (looked for " + tried +
-                                       ")");
-        }
-        if (!playerPath.empty()) {
-            if (!readWholeFile(playerPath, player, why))
-                d.error(playerPath, 0, "cannot read the player: " + why);
-            else
-                acceptPlayer(player, playerPath, d);
-        }
-    }
+    if (!d.hasErrors())
+        readPlayer(playerPath, output, player, d);
     if (!d.hasErrors()) {
         std::string page(reinterpret_cast<const char*>(kStudioPageBefore), kStudioPageBeforeSize);
         page += base64(player);
