@@ -224,12 +224,20 @@
     const id = 'studio-q' + j + '-' + key;
     row.appendChild(element('label', { for: id }, label));
     const input = element('input', { id, type: 'file', accept, className: 'studio-input' });
-    input.addEventListener('change', async () => {
-      const file = input.files[0];
+    const take = async (file) => {
       if (!file) return;
       const bytes = new Uint8Array(await file.arrayBuffer());
       call('file_put', file.name, bytes);
       if (edit(key, j, file.name, input)) refresh(true);
+    };
+    input.addEventListener('change', () => take(input.files[0]));
+    // A file dropped onto the field's row takes its place, as one picked would.
+    row.addEventListener('dragover', (e) => { e.preventDefault(); row.classList.add('studio-drop'); });
+    row.addEventListener('dragleave', () => row.classList.remove('studio-drop'));
+    row.addEventListener('drop', (e) => {
+      e.preventDefault();
+      row.classList.remove('studio-drop');
+      take(e.dataTransfer.files[0]);
     });
     row.appendChild(input);
     if (name) {
@@ -258,6 +266,17 @@
   function renderQuestion(form, q, j) {
     const box = element('fieldset', { className: 'studio-question', id: 'studio-q' + j });
     box.appendChild(element('legend', {}, 'Question ' + j));
+    // Alt+Up and Alt+Down move the question from the keyboard.
+    box.addEventListener('keydown', (e) => {
+      if (!e.altKey || (e.key !== 'ArrowUp' && e.key !== 'ArrowDown')) return;
+      const to = e.key === 'ArrowUp' ? j - 1 : j + 1;
+      if (to < 1 || to > draft.questions.length) return;
+      e.preventDefault();
+      const field = document.activeElement && document.activeElement.id.replace('studio-q' + j + '-', '');
+      questionOp('move', j, to);
+      const moved = $('studio-q' + to + '-' + field);
+      if (moved) moved.focus();
+    });
     const tools = element('div', { className: 'studio-question-tools' });
     const count = draft.questions.length;
     if (j > 1) questionButton(tools, '↑', 'Monter la question ' + j, () => questionOp('move', j, j - 1));

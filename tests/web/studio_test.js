@@ -159,6 +159,38 @@ open(sys.argv[1], 'wb').write(data)`, bad('huge.zip'));
   }
 });
 
+test('a picture dropped onto its question takes its place; Alt+Down moves a question', async () => {
+  await page.select('#studio-new-kind', '1');
+  await page.click('#studio-new');
+  await page.waitForSelector('#studio-q1-picture');
+  const picture = fs.readdirSync(path.join(examples, 'nature', 'images')).find((f) => /\.(png|jpg)$/i.test(f));
+  const bytes = fs.readFileSync(path.join(examples, 'nature', 'images', picture)).toString('base64');
+  await page.evaluate((name, b64) => {
+    const raw = atob(b64);
+    const data = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) data[i] = raw.charCodeAt(i);
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], name));
+    const row = document.getElementById('studio-q1-picture').parentElement;
+    row.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, picture, bytes);
+  await page.waitForFunction((name) => {
+    const img = document.querySelector('#studio-q1 .studio-thumbnail');
+    return img && img.alt === name;
+  }, {}, picture);
+
+  const answers = () => page.$$eval('[id$="-answer"]', (all) => all.map((e) => e.value));
+  const before = await answers();
+  await page.focus('#studio-q1-answer');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.up('Alt');
+  const after = await answers();
+  assert.deepEqual(after.slice(0, 2), [before[1], before[0]]);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'studio-q2-answer');
+  assert.equal(await page.$eval('#studio-q2 .studio-thumbnail', (e) => e.alt), picture);
+});
+
 test('the studio makes no request and reports no error', () => {
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
