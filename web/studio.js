@@ -210,6 +210,14 @@
     cipherRow.appendChild(element('label', { for: 'studio-enciphered' }, 'Chiffrer le quiz (les réponses ne se lisent pas dans le fichier)'));
     box.appendChild(cipherRow);
 
+    const rememberRow = element('div', { className: 'studio-field studio-check' });
+    const remember = element('input', { id: 'studio-remember', type: 'checkbox' });
+    remember.checked = draft.remember;
+    remember.addEventListener('change', () => { if (edit('remember', 0, remember.checked ? 'true' : 'false', remember)) scheduleRefresh(); });
+    rememberRow.appendChild(remember);
+    rememberRow.appendChild(element('label', { for: 'studio-remember' }, 'La page web garde les réponses dans le navigateur (à décocher pour un ordinateur que des élèves partagent)'));
+    box.appendChild(rememberRow);
+
     const rewards = element('fieldset', { className: 'studio-rewards' });
     rewards.appendChild(element('legend', {}, 'Codes de récompense (le code k s\'affiche quand k questions sont trouvées)'));
     const count = Math.min(draft.rewards.length + 1, Math.max(draft.questions.length, draft.rewards.length));

@@ -223,8 +223,8 @@ int setHeaderField(QuizSource& quiz, const std::string& key, const std::string& 
         }
         return 0;
     }
-    if (key == "enciphered") {
-        quiz.enciphered = value != "false";
+    if (key == "enciphered" || key == "remember") {
+        (key == "enciphered" ? quiz.enciphered : quiz.webRemember) = value != "false";
         return 0;
     }
     return 1;
@@ -423,7 +423,8 @@ STUDIO_EXPORT int studio_draft()
          ",\"slots\":" + std::to_string(quiz.slots) + ",\"slot_labels\":[" +
          json(quiz.slotLabel1) + "," + json(quiz.slotLabel2) + "],\"hint_mode\":" +
          json(hintModeName(quiz.hintMode)) + ",\"colour\":" + json(colour) +
-         ",\"enciphered\":" + (quiz.enciphered ? "true" : "false") + ",\"rewards\":[" + rewards +
+         ",\"enciphered\":" + (quiz.enciphered ? "true" : "false") +
+         ",\"remember\":" + (quiz.webRemember ? "true" : "false") + ",\"rewards\":[" + rewards +
          "],\"questions\":[" + questions + "]}");
     return 0;
 }

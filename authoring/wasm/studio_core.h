@@ -77,15 +77,15 @@ STUDIO_EXPORT void studio_new(int kind);
 
 // The draft's quiz.toml read into JSON for the form: {"kind": "text", "title": ..., "author":
 // ..., "explanation": ..., "slots": 1, "slot_labels": [a, b], "hint_mode": "none", "colour":
-// "#5A5F96", "enciphered": true, "rewards": [...], "questions": [{"text", "answer",
+// "#5A5F96", "enciphered": true, "remember": true, "rewards": [...], "questions": [{"text", "answer",
 // "second_answer", "hint", "second_hint", "picture", "answer_picture", "clip", "line"}]}, texts in
 // UTF-8. Problems of the source are in studio_diagnostics(). 1 when the draft has no quiz.toml.
 STUDIO_EXPORT int studio_draft();
 
 // Sets one field and writes the draft's quiz.toml anew from the quiz (comments of a hand-written
 // source are not kept). key is a header field ("title", "author", "explanation", "kind",
-// "slots", "slot_label_1", "slot_label_2", "hint_mode", "colour" as "#RRGGBB", "enciphered" as
-// "true"/"false"), "reward" (index: the score, from 1; an empty text past the last code removes
+// "slots", "slot_label_1", "slot_label_2", "hint_mode", "colour" as "#RRGGBB", "enciphered" and
+// "remember" (the web page's [web] remember) as "true"/"false"), "reward" (index: the score, from 1; an empty text past the last code removes
 // it) or a question's field ("text", "answer", "second_answer", "hint", "second_hint",
 // "picture", "answer_picture", "clip"; index: the question, from 1). Kinds and hint modes by
 // their quiz.toml names. 0; 1 for an unknown key or index; 2 for a value that the field cannot

@@ -113,6 +113,7 @@ test('edits write the source anew, and build what the same source builds', () =>
   assert.equal(core.call('edit', 'title', 0, 'Les fleuves'), 0);
   assert.equal(core.call('edit', 'answer', 1, 'Loire'), 0);
   assert.equal(core.call('edit', 'colour', 0, '#102030'), 0);
+  assert.equal(core.call('edit', 'remember', 0, 'false'), 0);
   assert.equal(core.call('question', 'insert', 2, 0), 0);
   assert.equal(core.call('edit', 'answer', 2, 'Rhône'), 0);
   assert.equal(core.call('question', 'move', 2, 1), 0);
@@ -120,6 +121,7 @@ test('edits write the source anew, and build what the same source builds', () =>
   const draft = core.json();
   assert.equal(draft.title, 'Les fleuves');
   assert.equal(draft.colour, '#102030');
+  assert.equal(draft.remember, false);
   assert.deepEqual(draft.questions.slice(0, 2).map((q) => q.answer), ['Rhône', 'Loire']);
 
   // A character that code page 1252 cannot hold is refused, and the field keeps its text.
@@ -137,6 +139,9 @@ test('edits write the source anew, and build what the same source builds', () =>
   zibel('build', path.join(folder, 'quiz.toml'), '-o', path.join(work, 'edited.exe'), '--player', process.env.ZIBEL_PLAYER);
   assert.equal(core.call('export_exe'), 0);
   assert.ok(Buffer.from(core.output()).equals(fs.readFileSync(path.join(work, 'edited.exe'))));
+  zibel('html', path.join(folder, 'quiz.toml'), '-o', path.join(work, 'edited.html'));
+  assert.equal(core.call('export_html', 'edited'), 0);
+  assert.ok(Buffer.from(core.output()).equals(fs.readFileSync(path.join(work, 'edited.html'))));
 });
 
 test('findings name their question and field, and errors stop the exports', () => {
