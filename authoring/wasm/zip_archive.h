@@ -11,7 +11,8 @@
 #include <vector>
 
 struct ZipFile {
-    std::string name;  // UTF-8, '/' between folders, never absolute and never with ".."
+    std::string name;  // UTF-8 (from code page 437 where an archiver wrote that), '/' between
+                       // folders, never absolute and never with ".."
     std::vector<unsigned char> bytes;
 };
 

@@ -98,6 +98,26 @@ TEST(Zip, DeflatedEntriesOfAnotherArchiverInflate)
     EXPECT_EQ(files[2].bytes, (Bytes{0, 1, 2}));
 }
 
+TEST(Zip, NamesWithoutTheUtf8MarkReadAsCodePage437UnlessTheyAreUtf8)
+{
+    const struct {
+        const char* stored;  // the name's bytes, the UTF-8 mark cleared
+        const char* read;
+    } cases[] = {
+        {"\x82t\x82.png", "\xC3\xA9t\xC3\xA9.png"},        // "été" from an older Windows archiver
+        {"ch\xC3\xA2teau.png", "ch\xC3\xA2teau.png"},      // UTF-8 all the same
+        {"plain.png", "plain.png"},
+    };
+    for (const auto& c : cases) {
+        Bytes zip = archive({{c.stored, bytesOf("x")}});
+        put16(zip, centralRecord(zip) + 8, 0);
+        std::vector<ZipFile> files;
+        ASSERT_EQ(read(zip, &files), kZipOk) << c.read;
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].name, c.read);
+    }
+}
+
 TEST(Zip, NamesThatLeaveTheFolderAreRefused)
 {
     const struct {
