@@ -555,11 +555,7 @@ const ZibelPage = (function () {
     function restart() {
       if (!window.confirm('Effacer toutes les réponses et recommencer ?')) return;
       if (own) forgetAnswers();
-      for (const cell of cells) {
-        if (!cell) continue;
-        if (cell.media) cell.media.pause();
-        for (const url of [cell.questionUrl, cell.answerUrl, cell.clipUrl]) if (url) URL.revokeObjectURL(url);
-      }
+      releaseMedia();
       for (const list of [fields, statuses, cells, solved, cellStates]) list.length = 0;
       allHintsShown = false;
       currentCell = 0;
@@ -572,6 +568,16 @@ const ZibelPage = (function () {
       if (first) first.focus();
     }
     const firstField = () => fields.find((f) => f && !f.hidden);
+
+    // Stops the clips and gives the blob: addresses of the pictures and clips back to the browser,
+    // which otherwise keeps their bytes as long as the page lives.
+    function releaseMedia() {
+      for (const cell of cells) {
+        if (!cell) continue;
+        if (cell.media) cell.media.pause();
+        for (const url of [cell.questionUrl, cell.answerUrl, cell.clipUrl]) if (url) URL.revokeObjectURL(url);
+      }
+    }
 
     progressName = new TextDecoder().decode(fromBase64(data.progress)) || progressName;
     storageKey = 'zibel:' + data.id;
@@ -592,6 +598,8 @@ const ZibelPage = (function () {
       // Lays out the picture rows once the pictures are decoded (a promise).
       laidOut,
       firstField,
+      // For a page that draws the quiz again (the studio's preview): frees this drawing's media.
+      dispose: releaseMedia,
       // The verdict of typed texts for slots of the quiz, [question, slot, typed] each, and the
       // core's verdict for any pair of texts.
       judgeAnswers: (answers) => answers.map(([j, slot, typed]) => verdictText(judge(j, slot, typed))),

@@ -53,6 +53,8 @@
   let refreshTimer = 0;
   let refreshes = 0;
   let openings = 0;
+  let previewBoard = null;  // the preview's drawing, whose media go when it is drawn again
+  let thumbnails = [];      // the blob: addresses of the form's thumbnails
 
   function showMessage(text) {
     const box = $('studio-message');
@@ -235,8 +237,9 @@
     const take = async (file) => {
       if (!file) return;
       const bytes = new Uint8Array(await file.arrayBuffer());
-      call('file_put', file.name, bytes);
-      if (edit(key, j, file.name, input)) refresh(true);
+      const name = freeName(file.name, bytes);
+      call('file_put', name, bytes);
+      if (edit(key, j, name, input)) refresh(true);
     };
     input.addEventListener('change', () => take(input.files[0]));
     // A file dropped onto the field's row takes its place, as one picked would.
@@ -253,12 +256,27 @@
       if (key !== 'clip' && call('file_get', name) === 0) {
         const img = element('img', { className: 'studio-thumbnail', alt: name });
         img.src = URL.createObjectURL(new Blob([output()]));
+        thumbnails.push(img.src);
         row.appendChild(img);
       }
     }
     row.appendChild(element('span', { className: 'studio-field-error', role: 'alert', hidden: '' }));
     row.appendChild(element('ul', { className: 'studio-field-warnings', 'data-key': key, 'data-index': j }));
     box.appendChild(row);
+  }
+
+  // The draft's name for a file the author gives: its own, unless the draft holds other bytes
+  // under it (two pictures called image.png from two folders), then image-2.png, image-3.png ...
+  function freeName(name, bytes) {
+    const dot = name.lastIndexOf('.');
+    const stemPart = dot > 0 ? name.slice(0, dot) : name;
+    const extension = dot > 0 ? name.slice(dot) : '';
+    for (let n = 1; ; ++n) {
+      const candidate = n === 1 ? name : stemPart + '-' + n + extension;
+      if (call('file_get', candidate) !== 0) return candidate;
+      const held = output();
+      if (held.length === bytes.length && held.every((b, i) => b === bytes[i])) return candidate;
+    }
   }
 
   function questionButton(box, text, label, action) {
@@ -328,6 +346,8 @@
     const form = $('studio-form');
     const focused = document.activeElement && document.activeElement.id;
     form.replaceChildren();
+    thumbnails.forEach((url) => URL.revokeObjectURL(url));
+    thumbnails = [];
     renderHeader(form);
     draft.questions.forEach((q, i) => renderQuestion(form, q, i + 1));
     const add = element('button', { type: 'button', id: 'studio-add-question', className: 'studio-button' }, 'Ajouter une question');
@@ -384,7 +404,8 @@
     fresh.appendChild($('studio-page-body').content.cloneNode(true));
     root.replaceWith(fresh);
     fresh.addEventListener('click', selectFromPreview);
-    ZibelPage.play(fresh, data, pageCore, {});
+    if (previewBoard) previewBoard.dispose();
+    previewBoard = ZibelPage.play(fresh, data, pageCore, {});
   }
 
   // A click on a question of the preview selects it in the form.

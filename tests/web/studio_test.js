@@ -189,6 +189,25 @@ test('a picture dropped onto its question takes its place; Alt+Down moves a ques
   assert.deepEqual(after.slice(0, 2), [before[1], before[0]]);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'studio-q2-answer');
   assert.equal(await page.$eval('#studio-q2 .studio-thumbnail', (e) => e.alt), picture);
+
+  // Another picture of the same name, for question 1, keeps both under names of their own.
+  const other = fs.readdirSync(path.join(examples, 'nature', 'images')).find((f) => /\.(png|jpg)$/i.test(f) && f !== picture);
+  const otherBytes = fs.readFileSync(path.join(examples, 'nature', 'images', other)).toString('base64');
+  await page.evaluate((name, b64) => {
+    const raw = atob(b64);
+    const data = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) data[i] = raw.charCodeAt(i);
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], name));
+    document.getElementById('studio-q1-picture').parentElement.dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, picture, otherBytes);
+  const renamed = picture.replace(/(\.[^.]*)$/, '-2$1');
+  await page.waitForFunction((name) => {
+    const img = document.querySelector('#studio-q1 .studio-thumbnail');
+    return img && img.alt === name;
+  }, {}, renamed);
+  assert.equal(await page.$eval('#studio-q2 .studio-thumbnail', (e) => e.alt), picture);
 });
 
 test('the studio makes no request and reports no error', () => {
