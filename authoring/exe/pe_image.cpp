@@ -60,6 +60,9 @@ bool parseLayout(const unsigned char* p, std::size_t size, PeLayout& layout, std
     layout.fileAlignment = get32(opt + kOptFileAlignment);
     layout.sizeOfHeaders = get32(opt + kOptSizeOfHeaders);
     const std::uint32_t directoryCount = get32(opt + countOffset);
+    layout.directories = layout.optionalHeader + countOffset + 4;
+    layout.directoryCount = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(directoryCount, (optionalSize - countOffset - 4) / 8));
     const std::size_t directoryOffset = countOffset + 4 + 8 * kResourceDirectoryIndex;
     if (directoryCount > kResourceDirectoryIndex && directoryOffset + 8 <= optionalSize) {
         layout.resourceDirectory = layout.optionalHeader + directoryOffset;
@@ -92,6 +95,21 @@ bool parseLayout(const unsigned char* p, std::size_t size, PeLayout& layout, std
 std::uint32_t mappedFileBytes(const Section& s)
 {
     return s.virtualSize != 0 ? std::min(s.virtualSize, s.rawSize) : s.rawSize;
+}
+
+std::uint32_t sectionExtent(const Section& s)
+{
+    return s.virtualSize != 0 ? s.virtualSize : s.rawSize;
+}
+
+std::uint32_t directoryRva(const unsigned char* p, const PeLayout& layout, unsigned index)
+{
+    return index < layout.directoryCount ? get32(p + layout.directories + 8 * index) : 0;
+}
+
+std::uint32_t directorySize(const unsigned char* p, const PeLayout& layout, unsigned index)
+{
+    return index < layout.directoryCount ? get32(p + layout.directories + 8 * index + 4) : 0;
 }
 
 // The file offset of the length bytes at rva, when all of them lie in the file data of one

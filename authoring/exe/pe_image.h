@@ -20,6 +20,9 @@ namespace pe {
 constexpr std::uint32_t kSectionHeaderSize = 40;
 constexpr unsigned kResourceDirectoryIndex = 2;
 constexpr unsigned kSecurityDirectoryIndex = 4;  // the certificate table, by file offset
+constexpr unsigned kBaseRelocationDirectoryIndex = 5;
+constexpr unsigned kDebugDirectoryIndex = 6;
+inline constexpr char kResourceSectionName[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
 
 // Offsets inside the optional header, the same for PE32 and PE32+ up to the data directories.
 constexpr std::size_t kOptSizeOfInitializedData = 8;
@@ -81,6 +84,8 @@ struct PeLayout {
     std::uint32_t resourceRva = 0;
     std::uint32_t resourceSize = 0;
     std::size_t securityDirectory = 0;  // offset of data directory 4, 0 when the image has none
+    std::size_t directories = 0;        // offset of data directory 0
+    std::uint32_t directoryCount = 0;   // the data directories the optional header holds
     std::size_t sectionTable = 0;
     std::vector<Section> sections;
 };
@@ -91,6 +96,13 @@ bool parseLayout(const unsigned char* p, std::size_t size, PeLayout& layout, std
 
 // How many bytes of a section's file data the image maps: its raw size, cut to its virtual size.
 std::uint32_t mappedFileBytes(const Section& s);
+
+// The bytes of the image a section takes: its virtual size or, without one, its raw size.
+std::uint32_t sectionExtent(const Section& s);
+
+// The RVA and size that data directory `index` holds; 0 for one the image does not have.
+std::uint32_t directoryRva(const unsigned char* p, const PeLayout& layout, unsigned index);
+std::uint32_t directorySize(const unsigned char* p, const PeLayout& layout, unsigned index);
 
 // The file offset of the length bytes at rva, when all of them lie in the file data of one
 // section. Bytes a section maps beyond its file data are zeros that no resource may use.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "authoring/exe/image_tail.h"
 #include "authoring/exe/pe_image.h"
 #include "authoring/exe/resource_tree.h"
 
@@ -16,13 +17,6 @@ namespace {
 // Initialised data, read-only: the player reads its resources where they lie and deciphers and
 // unscrambles copies of them.
 constexpr std::uint32_t kResourceSectionCharacteristics = 0x40000040u;
-const char kResourceSectionName[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
-
-bool allZero(const std::vector<unsigned char>& bytes, std::size_t from, std::size_t to)
-{
-    return std::all_of(bytes.begin() + from, bytes.begin() + to,
-                       [](unsigned char b) { return b == 0; });
-}
 
 }  // namespace
 
@@ -134,79 +128,44 @@ bool writeResources(const std::vector<unsigned char>& exe,
     }
     if (!checkAlignments(layout, error) || !checkSections(layout, exe.size(), error))
         return false;
-
-    // An earlier rewrite left the tree in a last section of its own, at the end of both the file
-    // and the image; that section is rebuilt rather than another one added after it.
-    const std::size_t count = layout.sections.size();
-    bool replaceLast = false;
-    if (count > 0) {
-        const Section& last = layout.sections.back();
-        replaceLast = std::equal(last.name, last.name + 8, kResourceSectionName) &&
-                      layout.resourceRva == last.virtualAddress && last.rawSize != 0 &&
-                      last.rawPointer >= layout.sizeOfHeaders &&
-                      last.rawPointer >= layout.sectionTable + kSectionHeaderSize * count &&
-                      std::uint64_t{last.rawPointer} + last.rawSize == exe.size();
-        for (std::size_t i = 0; replaceLast && i + 1 < count; ++i) {
-            const Section& s = layout.sections[i];
-            if (s.virtualAddress >= last.virtualAddress ||
-                (s.rawSize != 0 && std::uint64_t{s.rawPointer} + s.rawSize > last.rawPointer))
-                replaceLast = false;
-        }
-    }
-
-    // Windows maps sections back to back: each starts where the one before ends, by its virtual
-    // size rounded up to the section alignment. The new section follows the last one that way.
-    std::uint64_t imageEnd = alignUp(layout.sizeOfHeaders, layout.sectionAlignment);
-    std::size_t headerOffset = 0;
-    std::uint32_t oldRawSize = 0;
-    std::size_t keep = exe.size();
-    if (replaceLast) {
-        const Section& last = layout.sections.back();
-        headerOffset = last.headerOffset;
-        imageEnd = last.virtualAddress;
-        oldRawSize = last.rawSize;
-        keep = last.rawPointer;
-    } else {
-        headerOffset = layout.sectionTable + kSectionHeaderSize * count;
-        std::uint64_t firstRaw = layout.sizeOfHeaders;
-        for (const Section& s : layout.sections) {
-            if (s.rawSize != 0)
-                firstRaw = std::min<std::uint64_t>(firstRaw, s.rawPointer);
-            const std::uint32_t extent = s.virtualSize != 0 ? s.virtualSize : s.rawSize;
-            imageEnd = std::max(imageEnd, alignUp(std::uint64_t{s.virtualAddress} + extent,
-                                                  layout.sectionAlignment));
-        }
-        if (count >= 0xFFFF || headerOffset + kSectionHeaderSize > firstRaw ||
-            headerOffset + kSectionHeaderSize > exe.size() ||
-            !allZero(exe, headerOffset, headerOffset + kSectionHeaderSize)) {
-            error = "the executable has no room for another section header";
-            return false;
-        }
-    }
-    if (imageEnd >= 0xFFFFFFFFu) {
-        error = "the executable's image is too large to take another section";
+    Placement placement;
+    if (!choosePlacement(exe, layout, placement, error))
         return false;
-    }
-    const std::uint32_t rva = static_cast<std::uint32_t>(imageEnd);
+    const std::uint32_t rva = placement.rva;
 
     std::vector<unsigned char> tree;
     if (!buildTree(entries, rva, tree, error))
         return false;
-    const std::uint64_t rawPointer = alignUp(keep, layout.fileAlignment);
+    const std::uint64_t rawPointer = alignUp(placement.keep, layout.fileAlignment);
     const std::uint64_t rawSize = alignUp(tree.size(), layout.fileAlignment);
-    const std::uint64_t sizeOfImage =
-        alignUp(std::uint64_t{rva} + tree.size(), layout.sectionAlignment);
-    if (rawPointer + rawSize > 0xFFFFFFFFu || sizeOfImage > 0xFFFFFFFFu) {
+    std::uint64_t imageEnd = std::uint64_t{rva} + tree.size();
+    std::uint64_t fileEnd = rawPointer + rawSize;
+    const Section* relocations = placement.relocations;
+    std::uint64_t relocationRva = 0, relocationPointer = 0;
+    if (relocations) {
+        relocationRva = alignUp(imageEnd, layout.sectionAlignment);
+        relocationPointer = fileEnd;
+        imageEnd = relocationRva + sectionExtent(*relocations);
+        fileEnd += alignUp(relocations->rawSize, layout.fileAlignment);
+    }
+    const std::uint64_t sizeOfImage = alignUp(imageEnd, layout.sectionAlignment);
+    if (fileEnd > 0xFFFFFFFFu || sizeOfImage > 0xFFFFFFFFu) {
         error = "the resources are too large for an executable";
         return false;
     }
 
-    out.reserve(static_cast<std::size_t>(rawPointer + rawSize));
-    out.assign(exe.begin(), exe.begin() + static_cast<std::ptrdiff_t>(keep));
+    out.reserve(static_cast<std::size_t>(fileEnd));
+    out.assign(exe.begin(), exe.begin() + static_cast<std::ptrdiff_t>(placement.keep));
     out.resize(static_cast<std::size_t>(rawPointer), 0);
     out.insert(out.end(), tree.begin(), tree.end());
     out.resize(static_cast<std::size_t>(rawPointer + rawSize), 0);
+    if (relocations) {
+        const auto from = exe.begin() + relocations->rawPointer;
+        out.insert(out.end(), from, from + relocations->rawSize);
+        out.resize(static_cast<std::size_t>(fileEnd), 0);
+    }
 
+    const std::size_t headerOffset = layout.sectionTable + kSectionHeaderSize * placement.slot;
     unsigned char* header = &out[headerOffset];
     std::copy(kResourceSectionName, kResourceSectionName + 8, header);
     put32(header + 8, static_cast<std::uint32_t>(tree.size()));
@@ -215,11 +174,22 @@ bool writeResources(const std::vector<unsigned char>& exe,
     put32(header + 20, static_cast<std::uint32_t>(rawPointer));
     std::fill(header + 24, header + 36, 0);
     put32(header + 36, kResourceSectionCharacteristics);
-    if (!replaceLast)
-        put16(&out[layout.fileHeader + 2], static_cast<std::uint32_t>(count + 1));
+    if (relocations) {
+        // The relocation section's header as it was, at its new place in the image and the file.
+        unsigned char* moved = header + kSectionHeaderSize;
+        const unsigned char* old = &exe[relocations->headerOffset];
+        std::copy(old, old + kSectionHeaderSize, moved);
+        put32(moved + 12, static_cast<std::uint32_t>(relocationRva));
+        put32(moved + 20, static_cast<std::uint32_t>(relocationPointer));
+        unsigned char* directory = &out[layout.directories + 8 * kBaseRelocationDirectoryIndex];
+        put32(directory, static_cast<std::uint32_t>(relocationRva));
+    }
+    if (!placement.replaces)
+        put16(&out[layout.fileHeader + 2], static_cast<std::uint32_t>(layout.sections.size() + 1));
 
     unsigned char* opt = &out[layout.optionalHeader];
-    put32(opt + kOptSizeOfInitializedData, get32(opt + kOptSizeOfInitializedData) - oldRawSize +
+    put32(opt + kOptSizeOfInitializedData, get32(opt + kOptSizeOfInitializedData) -
+                                               placement.oldRawSize +
                                                static_cast<std::uint32_t>(rawSize));
     put32(opt + kOptSizeOfImage, static_cast<std::uint32_t>(sizeOfImage));
     put32(&out[layout.resourceDirectory], rva);

@@ -1,10 +1,9 @@
 // Reading and rewriting the resources of a Windows executable (PE32 or PE32+), without Windows.
 //
 // readResources parses the resource tree of an image into a flat list of entries (type, name,
-// language, bytes). writeResources builds a complete new tree from such a list into a section of
-// its own at the end of the image and points the resource directory at it; every other byte of the
-// input stays as it was. The usual way to change one resource is read, edit the list with the
-// helpers below, write.
+// language, bytes). writeResources builds a complete new tree from such a list and writes it where
+// the image's resource section was, moving the base relocations behind it. The usual way to change
+// one resource is read, edit the list with the helpers below, write.
 #pragma once
 
 #include <cstddef>
@@ -62,11 +61,15 @@ struct ResourceEntry {
 bool readResources(const unsigned char* exe, std::size_t size, std::vector<ResourceEntry>& entries,
                    std::string& error);
 
-// Writes out as exe with its resources replaced by entries. When the image's last section holds
-// the resource tree (as after an earlier writeResources) that section is rebuilt in place;
-// otherwise a new section is appended. False with an error and out empty when exe is not a
-// PE32/PE32+ image, has no room for another section header, or entries holds the same type, name
-// and language twice.
+// Writes out as exe with its resources replaced by entries. An image that ends with its resource
+// section and then its base relocations, as a linker leaves it, gets the new tree in that section's
+// place and .reloc moved behind it (without a resource section, a new one goes before .reloc);
+// every byte before that tail and every byte of .reloc stays as it was, apart from the header
+// fields that describe them. Any other image, or one where something else refers into that tail,
+// gets the tree in a section appended at the end, or in its last section when an earlier write
+// left the tree there, with every other byte kept. False with an error and out empty when exe is
+// not a PE32/PE32+ image, needs another section header and has no room for it, or entries holds
+// the same type, name and language twice.
 bool writeResources(const std::vector<unsigned char>& exe,
                     const std::vector<ResourceEntry>& entries, std::vector<unsigned char>& out,
                     std::string& error);

@@ -10,6 +10,10 @@
 #include <string.h>
 #include <windows.h>
 
+/* Its own address, exported: in an image loaded at another base than the one it was linked for,
+ * it holds that address only if the loader applied the base relocations. */
+__declspec(dllexport) void* checkerSelf = &checkerSelf;
+
 static unsigned long fnv1a(const unsigned char* p, unsigned long n)
 {
     unsigned long h = 2166136261u;

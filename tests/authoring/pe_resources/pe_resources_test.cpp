@@ -197,14 +197,177 @@ TEST(PeResourceWriter, RoundTripsEditsOfARealExecutable)
     }
 }
 
-TEST(PeResourceWriter, AppendsOneSectionAndKeepsEveryOtherByte)
+struct SectionHeader {
+    std::string name;
+    std::uint32_t virtualSize, rva, rawSize, rawPointer, characteristics;
+};
+
+std::vector<SectionHeader> sectionsOf(const Bytes& b)
 {
-    for (const char* path : {ZIBEL_CHECKER_EXE, ZIBEL_BARE_EXE}) {
+    const Headers h = headersOf(b);
+    std::vector<SectionHeader> out;
+    for (unsigned i = 0; i < h.sections; ++i) {
+        const std::size_t at = h.sectionTable + 40 * i;
+        std::string name(b.begin() + at, b.begin() + at + 8);
+        name.resize(name.find('\0') == std::string::npos ? 8 : name.find('\0'));
+        out.push_back({name, sectionField(b, h, i, 8), sectionField(b, h, i, 12),
+                       sectionField(b, h, i, 16), sectionField(b, h, i, 20),
+                       sectionField(b, h, i, 36)});
+    }
+    return out;
+}
+
+std::uint32_t alignedTo(std::uint64_t value, std::uint32_t alignment)
+{
+    return static_cast<std::uint32_t>((value + alignment - 1) / alignment * alignment);
+}
+
+// Fails at the first byte of exe[0, end) that out changed outside the ranges given as {offset,
+// length}.
+void expectOnlyTheseChanged(const Bytes& exe, const Bytes& out, std::size_t end,
+                            std::vector<std::pair<std::size_t, std::size_t>> allowed)
+{
+    std::vector<bool> mayChange(end, false);
+    for (const auto& [at, n] : allowed)
+        for (std::size_t i = at; i < at + n && i < end; ++i)
+            mayChange[i] = true;
+    for (std::size_t i = 0; i < end; ++i)
+        if (!mayChange[i] && out[i] != exe[i]) {
+            ADD_FAILURE() << "byte " << i << " changed from " << int(exe[i]) << " to "
+                          << int(out[i]);
+            return;
+        }
+}
+
+Bytes strippedChecker()
+{
+    return readFixture(ZIBEL_STRIPPED_EXE);
+}
+
+// A linker ends an image with .rsrc, then .reloc. The tree takes the old resource section's place
+// (or, without one, the place of .reloc) and .reloc moves behind it, as it was.
+TEST(PeResourceWriter, RebuildsTheResourceSectionInPlaceAndMovesTheRelocations)
+{
+    for (const char* path : {ZIBEL_STRIPPED_EXE, ZIBEL_BARE_STRIPPED_EXE}) {
         SCOPED_TRACE(path);
         const Bytes exe = readFixture(path);
         std::vector<ResourceEntry> entries = readOrFail(exe);
+        putResource(entries, str("PATCH"), num(105), Bytes(70000, 0x11));
+        const Bytes out = writeOrFail(exe, entries);
+        expectSameResources(readOrFail(out), entries);
+
+        const Headers before = headersOf(exe), after = headersOf(out);
+        const std::vector<SectionHeader> was = sectionsOf(exe), is = sectionsOf(out);
+        ASSERT_EQ(was.back().name, ".reloc");
+        const bool hadResources = was[was.size() - 2].name == ".rsrc";
+        ASSERT_EQ(is.size(), was.size() + (hadResources ? 0 : 1));
+        const SectionHeader& oldTail = was[was.size() - (hadResources ? 2 : 1)];
+        const SectionHeader& oldReloc = was.back();
+        const SectionHeader &rsrc = is[is.size() - 2], &reloc = is.back();
+        ASSERT_EQ(rsrc.name, ".rsrc");
+        ASSERT_EQ(reloc.name, ".reloc");
+        const std::uint32_t fileAlignment = tiny::get32(out, after.optionalHeader + 36);
+
+        EXPECT_EQ(rsrc.rva, oldTail.rva);
+        EXPECT_EQ(rsrc.rawPointer, oldTail.rawPointer);
+        EXPECT_EQ(rsrc.rawSize, alignedTo(rsrc.virtualSize, fileAlignment));
+        EXPECT_EQ(rsrc.characteristics, 0x40000040u) << "initialised data, readable, not writable";
+        EXPECT_EQ(tiny::get32(out, after.resourceDirectory), rsrc.rva);
+        EXPECT_EQ(tiny::get32(out, after.resourceDirectory + 4), rsrc.virtualSize);
+
+        EXPECT_EQ(reloc.rva, alignedTo(rsrc.rva + rsrc.virtualSize, after.sectionAlignment));
+        EXPECT_EQ(reloc.rawPointer, rsrc.rawPointer + rsrc.rawSize);
+        EXPECT_EQ(reloc.virtualSize, oldReloc.virtualSize);
+        EXPECT_EQ(reloc.rawSize, oldReloc.rawSize);
+        EXPECT_EQ(reloc.characteristics, oldReloc.characteristics);
+        EXPECT_TRUE(std::equal(exe.begin() + oldReloc.rawPointer,
+                               exe.begin() + oldReloc.rawPointer + oldReloc.rawSize,
+                               out.begin() + reloc.rawPointer))
+            << "the relocation blocks must move as they are";
+        const std::size_t relocDirectory = after.resourceDirectory + 3 * 8;
+        EXPECT_EQ(tiny::get32(out, relocDirectory), reloc.rva);
+        EXPECT_EQ(tiny::get32(out, relocDirectory + 4), tiny::get32(exe, relocDirectory + 4));
+
+        EXPECT_EQ(after.sizeOfImage,
+                  alignedTo(reloc.rva + reloc.virtualSize, after.sectionAlignment));
+        EXPECT_EQ(out.size(), std::size_t{reloc.rawPointer} + reloc.rawSize);
+        const std::uint32_t oldRaw = hadResources ? oldTail.rawSize : 0;
+        EXPECT_EQ(after.sizeOfInitializedData,
+                  before.sizeOfInitializedData - oldRaw + rsrc.rawSize);
+        EXPECT_EQ(out.size() - exe.size(), rsrc.rawSize - oldRaw)
+            << "the image grows by its resources alone";
+
+        // Before the tail, only the fields above and the two section headers change.
+        expectOnlyTheseChanged(exe, out, oldTail.rawPointer,
+                               {{before.fileHeader + 2, 2},
+                                {before.optionalHeader + 8, 4},
+                                {before.optionalHeader + 56, 4},
+                                {before.optionalHeader + 64, 4},
+                                {before.resourceDirectory, 8},
+                                {relocDirectory, 4},
+                                {before.sectionTable + 40 * (is.size() - 2), 80}});
+
+        // Again with fewer resources: the same section shrinks, nothing piles up.
+        removeResource(entries, str("PATCH"), num(105));
+        const Bytes again = writeOrFail(out, entries);
+        EXPECT_EQ(sectionsOf(again).size(), is.size());
+        EXPECT_LT(again.size(), out.size());
+        EXPECT_EQ(again.size() - sectionsOf(again)[is.size() - 2].rawSize, exe.size() - oldRaw);
+        expectSameResources(readOrFail(again), entries);
+        EXPECT_EQ(writeOrFail(again, entries), again) << "the same resources give the same file";
+    }
+}
+
+// Images whose tail cannot be laid out anew get the tree in a section of their own after
+// everything else, and keep every byte they had. The stripped checker cases each break one
+// thing the in-place rewrite relies on.
+TEST(PeResourceWriter, AppendsOneSectionAndKeepsEveryOtherByte)
+{
+    const Bytes stripped = strippedChecker();
+    const Headers h = headersOf(stripped);
+    const std::vector<SectionHeader> sections = sectionsOf(stripped);
+    const SectionHeader &rsrc = sections[sections.size() - 2], &reloc = sections.back();
+    const SectionHeader& data = sections[1];
+    ASSERT_EQ(data.name, ".data");
+    const std::size_t exceptionDirectory = h.resourceDirectory + 8;
+    const std::size_t debugDirectory = h.resourceDirectory + 4 * 8;
+    auto patched = [&](auto edit) {
+        Bytes exe = stripped;
+        edit(exe);
+        return exe;
+    };
+    struct Case {
+        const char* what;
+        Bytes exe;
+    } cases[] = {
+        {"debug sections and a symbol table after .reloc", readFixture(ZIBEL_CHECKER_EXE)},
+        {"no resources, debug sections last", readFixture(ZIBEL_BARE_EXE)},
+        {"bytes after the last section", patched([](Bytes& b) { b.insert(b.end(), 512, 0x5A); })},
+        {"the exception directory inside .reloc", patched([&](Bytes& b) {
+             tiny::put32(b, exceptionDirectory, reloc.rva);
+             tiny::put32(b, exceptionDirectory + 4, 12);
+         })},
+        {"debug data inside .reloc, named from .data", patched([&](Bytes& b) {
+             tiny::put32(b, debugDirectory, data.rva);
+             tiny::put32(b, debugDirectory + 4, 28);
+             tiny::put32(b, data.rawPointer + 16, 8);
+             tiny::put32(b, data.rawPointer + 20, reloc.rva);
+             tiny::put32(b, data.rawPointer + 24, reloc.rawPointer);
+         })},
+        {"a relocation that patches the resource section",
+         patched([&](Bytes& b) { tiny::put32(b, reloc.rawPointer, rsrc.rva); })},
+        {"a symbol table inside the tail",
+         patched([&](Bytes& b) { tiny::put32(b, h.fileHeader + 8, rsrc.rawPointer); })},
+        {"the resources in a section not named .rsrc",
+         patched([&](Bytes& b) { b[h.sectionTable + 40 * (sections.size() - 2) + 1] = 'R'; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes& exe = c.exe;
+        std::vector<ResourceEntry> entries = readOrFail(exe);
         putResource(entries, str("PATCH"), num(105), Bytes(3000, 0x11));
         const Bytes out = writeOrFail(exe, entries);
+        expectSameResources(readOrFail(out), entries);
         const Headers before = headersOf(exe), after = headersOf(out);
 
         ASSERT_EQ(after.sections, before.sections + 1);
@@ -226,23 +389,13 @@ TEST(PeResourceWriter, AppendsOneSectionAndKeepsEveryOtherByte)
             << "initialised data, readable, not writable";
 
         // Every byte of the input outside the fields above is unchanged.
-        std::vector<bool> mayChange(exe.size(), false);
-        auto allow = [&](std::size_t at, std::size_t n) {
-            for (std::size_t i = at; i < at + n && i < mayChange.size(); ++i)
-                mayChange[i] = true;
-        };
-        allow(before.fileHeader + 2, 2);
-        allow(before.optionalHeader + 8, 4);
-        allow(before.optionalHeader + 56, 4);
-        allow(before.optionalHeader + 64, 4);
-        allow(before.resourceDirectory, 8);
-        allow(before.sectionTable + 40 * before.sections, 40);
-        for (std::size_t i = 0; i < exe.size(); ++i)
-            if (!mayChange[i] && out[i] != exe[i]) {
-                ADD_FAILURE() << "byte " << i << " changed from " << int(exe[i]) << " to "
-                              << int(out[i]);
-                break;
-            }
+        expectOnlyTheseChanged(exe, out, exe.size(),
+                               {{before.fileHeader + 2, 2},
+                                {before.optionalHeader + 8, 4},
+                                {before.optionalHeader + 56, 4},
+                                {before.optionalHeader + 64, 4},
+                                {before.resourceDirectory, 8},
+                                {before.sectionTable + 40 * before.sections, 40}});
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -85,7 +86,8 @@ DWORD writeAndRun(const Bytes& exe, std::vector<ResourceEntry> entries, const st
 
 TEST(PeResourcesUnderWine, RewrittenCheckersFindEveryEntry)
 {
-    for (const char* fixture : {ZIBEL_CHECKER_EXE, ZIBEL_BARE_EXE}) {
+    for (const char* fixture :
+         {ZIBEL_CHECKER_EXE, ZIBEL_BARE_EXE, ZIBEL_STRIPPED_EXE, ZIBEL_BARE_STRIPPED_EXE}) {
         SCOPED_TRACE(fixture);
         Bytes exe;
         std::string error;
@@ -142,6 +144,46 @@ TEST(PeResourcesUnderWine, ACheckerCatchesAWrongEntry)
     ASSERT_TRUE(writeFileAtomically("wrong-entry.exe", out, error)) << error;
     EXPECT_EQ(runProgram("wrong-entry.exe"), 101u);
     DeleteFileA("wrong-entry.exe");
+}
+
+// Windows moves an image whose base address is taken and applies its base relocations; the
+// rewritten library has its .reloc behind the new resources. The library is linked for the base
+// this test program already holds, and exports a pointer to itself that holds its own address
+// only if every relocation was applied where it belongs.
+TEST(PeResourcesUnderWine, MovedRelocationsApplyWhenALibraryLoadsElsewhere)
+{
+    Bytes dll;
+    std::string error;
+    ASSERT_TRUE(readWholeFile(ZIBEL_CHECKER_LIBRARY, dll, error)) << error;
+    std::vector<ResourceEntry> entries;
+    ASSERT_TRUE(readResources(dll.data(), dll.size(), entries, error)) << error;
+    const Bytes patch(40000, 0x3C);
+    putResource(entries, ResourceName::fromText("PATCH"), ResourceName::fromNumber(104), patch);
+    Bytes out;
+    ASSERT_TRUE(writeResources(dll, entries, out, error)) << error;
+    const std::string path = "rewritten-library.dll";
+    ASSERT_TRUE(writeFileAtomically(path, out, error)) << error;
+
+    HMODULE module = LoadLibraryA(path.c_str());
+    ASSERT_TRUE(module) << "LoadLibrary failed: " << GetLastError();
+    const std::size_t optionalHeader = out[0x3C] + (out[0x3D] << 8) + 24;
+    std::uint64_t linkedBase = 0;
+    for (int i = 7; i >= 0; --i)
+        linkedBase = linkedBase << 8 | out[optionalHeader + 24 + i];
+    EXPECT_NE(reinterpret_cast<std::uintptr_t>(module), linkedBase)
+        << "loaded where it was linked for, so nothing was relocated";
+    void* const* self = reinterpret_cast<void* const*>(GetProcAddress(module, "checkerSelf"));
+    ASSERT_TRUE(self) << "no checkerSelf export";
+    EXPECT_EQ(*self, self) << "the base relocations were not applied";
+
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(104), "PATCH");
+    ASSERT_TRUE(found);
+    ASSERT_EQ(SizeofResource(module, found), patch.size());
+    const unsigned char* bytes =
+        static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+    EXPECT_TRUE(bytes && Bytes(bytes, bytes + patch.size()) == patch);
+    FreeLibrary(module);
+    DeleteFileA(path.c_str());
 }
 
 }  // namespace

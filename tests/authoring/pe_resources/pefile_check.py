@@ -1,11 +1,14 @@
 """Checks executables written by `zibel set-resource` with an independent reader, pefile.
 
-usage: pefile_check.py ZIBEL CHECKER_EXE BARE_EXE
+usage: pefile_check.py ZIBEL LAYOUT EXE [LAYOUT EXE...]
 
 For each input executable a series of set-resource commands is applied to a copy. After each one,
 pefile must see exactly the expected resource tree (types, names, languages, sizes, bytes) in the
-order Windows searches it, valid headers and checksum, and every original section unchanged;
-get-resource must print the same bytes.
+order Windows searches it, valid headers and checksum, and every other section unchanged;
+get-resource must print the same bytes. LAYOUT says where the tree must be: "in-place" for an
+image that ends with .rsrc and .reloc (or .reloc alone), whose resource section is rebuilt where it
+was, with .reloc moved behind it; "appended" for any other, which gets a resource section of its
+own at the end.
 """
 import os
 import shutil
@@ -14,7 +17,8 @@ import sys
 
 import pefile
 
-zibel, fixtures = sys.argv[1], sys.argv[2:]
+zibel = sys.argv[1]
+fixtures = list(zip(sys.argv[2::2], sys.argv[3::2]))
 failures = []
 
 
@@ -61,18 +65,40 @@ def name_arg(k):
     return str(k)
 
 
-for fixture in fixtures:
+def section_name(s):
+    return s.Name.rstrip(b"\0").decode("latin-1")
+
+
+def relocations(pe):
+    """Every base relocation as (target RVA, type), as the loader would apply them."""
+    return [(r.rva, r.type) for block in getattr(pe, "DIRECTORY_ENTRY_BASERELOC", [])
+            for r in block.entries]
+
+
+for layout, fixture in fixtures:
     label = os.path.basename(fixture)
     work = "pefile-" + label
     shutil.copyfile(fixture, work)
     original = pefile.PE(fixture)
     expected, _ = tree(original)
-    original_sections = [(s.Name, s.get_data()) for s in original.sections]
+    original_sections = [(section_name(s), s.get_data()) for s in original.sections]
+    original_relocations = original.OPTIONAL_HEADER.DATA_DIRECTORY[
+        pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]].Size
+    original_patches = relocations(original)
     original.close()
+    if layout == "in-place":
+        # Every section but the resources, in the order the linker left them, .reloc last.
+        kept = [s for s in original_sections if s[0] != ".rsrc"]
+        if kept[-1][0] != ".reloc":
+            fail("%s: the fixture does not end with .reloc" % label)
+        want_count = len(kept) + 1
+    else:
+        kept = original_sections
+        want_count = len(original_sections) + 1
 
     # (type, name, bytes, language or None)
     steps = [
-        ("PATCH", 104, b"\x01" * 30000, None),
+        ("PATCH", 104, bytes(i * 7 % 251 for i in range(30000)), None),
         ("PATCH", 105, b"codes\r\n", None),
         ("IMG", 401, bytes(range(256)) * 3, None),
         ("IMG", 10401, b"", None),
@@ -85,7 +111,6 @@ for fixture in fixtures:
         ("PATCH", 104, b"smaller now", None),
         (10, 1, b"only one language left", None),
     ]
-    sections_after_first = None
     for step, (rtype, rname, data, language) in enumerate(steps, 1):
         where = "%s step %d (%r %r)" % (label, step, rtype, rname)
         payload = "payload.bin"
@@ -136,21 +161,33 @@ for fixture in fixtures:
         for s in pe.sections:
             if s.PointerToRawData + s.SizeOfRawData > size:
                 fail("%s: section %r runs past the end of the file" % (where, s.Name))
-        last = pe.sections[-1]
         rdir = oh.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]]
-        if rdir.VirtualAddress != last.VirtualAddress or rdir.Size != last.Misc_VirtualSize:
-            fail("%s: the resource directory does not point at the new section" % where)
-        if last.Characteristics != 0x40000040:
+        resource_sections = [s for s in pe.sections if section_name(s) == ".rsrc"]
+        current = resource_sections[-1] if resource_sections else None
+        if current is None or (rdir.VirtualAddress, rdir.Size) != (current.VirtualAddress,
+                                                                    current.Misc_VirtualSize):
+            fail("%s: the resource directory does not point at the last .rsrc section" % where)
+        elif current.Characteristics != 0x40000040:
             fail("%s: the resource section is not read-only initialised data" % where)
-        for (name, data_before), s in zip(original_sections, pe.sections):
-            if s.Name != name or s.get_data() != data_before:
-                fail("%s: section %r changed" % (where, name))
-        if sections_after_first is None:
-            sections_after_first = len(pe.sections)
-            if sections_after_first != len(original_sections) + 1:
-                fail("%s: %d sections, want %d" % (where, sections_after_first, len(original_sections) + 1))
-        elif len(pe.sections) != sections_after_first:
-            fail("%s: sections pile up: %d, want %d" % (where, len(pe.sections), sections_after_first))
+        others = [(section_name(s), s.get_data()) for s in pe.sections if s is not current]
+        if layout == "in-place":
+            if len(resource_sections) != 1:
+                fail("%s: %d .rsrc sections, want one" % (where, len(resource_sections)))
+            if section_name(pe.sections[-1]) != ".reloc":
+                fail("%s: the last section is %r, want .reloc" % (where, pe.sections[-1].Name))
+            bdir = oh.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
+            if (bdir.VirtualAddress, bdir.Size) != (pe.sections[-1].VirtualAddress,
+                                                    original_relocations):
+                fail("%s: the relocation directory does not point at the moved .reloc" % where)
+        elif pe.sections[-1] is not current:
+            fail("%s: the resources are not in the last section" % where)
+        if others != kept:
+            fail("%s: other sections changed: %r, want %r"
+                 % (where, [n for n, _ in others], [n for n, _ in kept]))
+        if relocations(pe) != original_patches:
+            fail("%s: the base relocations patch other addresses than before" % where)
+        if len(pe.sections) != want_count:
+            fail("%s: %d sections, want %d" % (where, len(pe.sections), want_count))
         pe.close()
 
         got = run(["get-resource", work, name_arg(rtype), name_arg(rname)]

@@ -6,7 +6,8 @@ Builds the example text quiz and a small picture quiz (media made here) with the
 Wine, then reads each output with pefile: the player's own resources must still be there, the quiz
 must be in "PATCH" 104 and 105, BMP pictures in "IMG" with exchanged nibbles, PNG pictures raw under
 RT_RCDATA, and the headers and checksum must be valid. The player itself must carry no debug
-sections.
+sections. A quiz holds one resource section, where the player had its own, with .reloc moved
+behind it, so the text quiz is at most the player's size plus 8 KB.
 """
 import os
 import struct
@@ -40,6 +41,26 @@ def resources(path):
         fail("%s: checksum 0x%x, want 0x%x" % (path, pe.OPTIONAL_HEADER.CheckSum,
                                                pe.generate_checksum()))
     return found
+
+
+def section_names(pe):
+    return [s.Name.rstrip(b"\0").decode("latin-1") for s in pe.sections]
+
+
+def check_layout(path):
+    """One .rsrc, where the player had its own, and .reloc still last; every other section kept."""
+    pe, original = pefile.PE(path), pefile.PE(player)
+    names = section_names(pe)
+    if names != section_names(original) or names.count(".rsrc") != 1 or names[-1] != ".reloc":
+        fail("%s: sections %s, want the player's %s" % (path, names, section_names(original)))
+    else:
+        for name, s, o in zip(names, pe.sections, original.sections):
+            if name not in (".rsrc", ".reloc") and s.get_data() != o.get_data():
+                fail("%s: section %s differs from the player's" % (path, name))
+        if pe.sections[-1].get_data() != original.sections[-1].get_data():
+            fail("%s: .reloc was not moved as it was" % path)
+    for w in pe.get_warnings():
+        fail("%s: pefile warns: %s" % (path, w))
 
 
 def build(source, output):
@@ -84,6 +105,11 @@ with tempfile.TemporaryDirectory(dir=".") as work:
     text_exe = os.path.join(work, "capitales.exe")
     if build(example, text_exe):
         found = resources(text_exe)
+        check_layout(text_exe)
+        limit = os.path.getsize(player) + 8192
+        if os.path.getsize(text_exe) > limit:
+            fail("the text quiz has %d bytes, more than the player's size plus 8 KB (%d)"
+                 % (os.path.getsize(text_exe), limit))
         for key in player_resources:
             if key not in found or found[key] != player_resources[key]:
                 fail("the player's resource %s is missing or changed" % (key,))
@@ -104,6 +130,7 @@ with tempfile.TemporaryDirectory(dir=".") as work:
     picture_exe = os.path.join(work, "images.exe")
     if build(os.path.join(work, "quiz.toml"), picture_exe):
         found = resources(picture_exe)
+        check_layout(picture_exe)
         if found.get(("IMG", 401)) != swapped(bmp_file()):
             fail("IMG 401 is not the BMP with exchanged nibbles")
         if found.get((pefile.RESOURCE_TYPE["RT_RCDATA"], 10401)) != png_file():
