@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the pages that the authoring tool carries, each as a C++ header of its bytes around the
 place where the tool puts what it adds, with a Content-Security-Policy that admits exactly the
-page's one style and one script by their SHA-256 hashes.
+page's one style and one script by their SHA-256 hashes. The style carries Liberation Sans
+(Debian's fonts-liberation2), which has Arial's metrics, so that every label measures in the
+browser as it does in the player: a subset for code page 1252, as WOFF2, made with fontTools.
 
 usage: make_assets.py OUTPUT.h WEB_FOLDER [CORE.wasm]
          web_assets.h: the web edition's page (page.html), the quiz going where it says @QUIZ@;
@@ -12,8 +14,12 @@ usage: make_assets.py OUTPUT.h WEB_FOLDER [CORE.wasm]
 """
 import base64
 import hashlib
+import io
 import pathlib
 import sys
+
+FONT_FOLDER = pathlib.Path("/usr/share/fonts/truetype/liberation2")
+FONT_FACES = (("Regular", "normal"), ("Bold", "bold"))
 
 
 def csp_hash(text):
@@ -22,6 +28,48 @@ def csp_hash(text):
 
 def module(path):
     return base64.b64encode(pathlib.Path(path).read_bytes()).decode() if path else ""
+
+
+def cp1252_characters():
+    return bytes(b for b in range(0x20, 0x100) if b != 0x7F and b not in (0x81, 0x8D, 0x8F, 0x90, 0x9D)).decode("cp1252")
+
+
+def font_faces():
+    """@font-face rules for the page's faces, each a cp1252 subset inlined as WOFF2; empty (the
+    page then takes the browser's Arial or Liberation Sans) when the font or fontTools is
+    missing."""
+    try:
+        from fontTools import subset
+        import brotli  # noqa: F401 (WOFF2 needs it)
+    except ImportError:
+        print("make_assets.py: warning: no python3-fonttools or python3-brotli; the page goes "
+              "without its font (tools/install-deps.sh installs them)", file=sys.stderr)
+        return ""
+    options = subset.Options()
+    options.flavor = "woff2"
+    options.hinting = False
+    options.desubroutinize = True
+    options.layout_features = ["kern"]
+    options.name_IDs = []
+    options.notdef_outline = True
+    options.drop_tables += ["FFTM"]
+    rules = []
+    for face, weight in FONT_FACES:
+        path = FONT_FOLDER / f"LiberationSans-{face}.ttf"
+        if not path.exists():
+            print(f"make_assets.py: warning: no {path}; the page goes without its font "
+                  "(install fonts-liberation2)", file=sys.stderr)
+            return ""
+        font = subset.load_font(str(path), options)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(unicodes=[ord(c) for c in cp1252_characters()])
+        subsetter.subset(font)
+        out = io.BytesIO()
+        subset.save_font(font, out, options)
+        data = base64.b64encode(out.getvalue()).decode()
+        rules.append('@font-face { font-family: "Liberation Sans"; font-style: normal; '
+                     f'font-weight: {weight}; src: url(data:font/woff2;base64,{data}) format("woff2"); }}\n')
+    return "".join(rules)
 
 
 def fill(page, values):
@@ -67,7 +115,7 @@ def main():
         # The page library, the studio's core calls, then the studio, which carries both modules.
         script = read(folder, "page_library.js", "studio_core.js") + fill(read(folder, "studio.js"), (
             ("@WASM@", core), ("@STUDIO_WASM@", studio_core)))
-        style = read(folder, "page.css", "studio.css")
+        style = font_faces() + read(folder, "page.css", "studio.css")
         template, split, prefix = "studio.html", "@PLAYER@", "StudioPage"
         built = bool(core and studio_core)
         # The author's pictures and clips are shown from blob: addresses of their bytes, or
@@ -75,14 +123,15 @@ def main():
         media = "img-src blob: data:; media-src blob: data:; "
     else:
         script = read(folder, "page_library.js") + fill(read(folder, "page.js"), (("@WASM@", core),))
-        style = read(folder, "page.css")
+        style = font_faces() + read(folder, "page.css")
         template, split, prefix = "page.html", "@QUIZ@", "WebPage"
         built = bool(core)
         media = "img-src blob:; media-src blob:; "
     # Nothing but the page itself: its one script and one style, pictures and clips from the
-    # addresses it makes of its own bytes, and no connection anywhere.
+    # addresses it makes of its own bytes, its font from the style, and no connection anywhere.
     csp = ("default-src 'none'; script-src " + csp_hash(script) + " 'wasm-unsafe-eval'; "
-           "style-src " + csp_hash(style) + "; " + media + "base-uri 'none'; form-action 'none'")
+           "style-src " + csp_hash(style) + "; " + media + "font-src data:; base-uri 'none'; "
+           "form-action 'none'")
     page = fill(read(folder, template), (("@CSP@", csp), ("@STYLE@", style), ("@SCRIPT@", script),
                                          ("@BODY@", body)))
     write(out, prefix, built, page, split)

@@ -185,7 +185,7 @@ const ZibelPage = (function () {
         if (right === quiz.slots) ++count;
       }
       $('counter').textContent = ' ' + count + ' / ' + quiz.count;
-      $('code').value = count > 0 ? quizText(TEXT.reward, count) : '      ';
+      $('code').value = count > 0 ? quizText(TEXT.reward, count) : '';
       relayoutSolvedCells();
     }
 

@@ -1,6 +1,6 @@
 // Headless Chromium from Debian's package, driven by puppeteer-core, for the page's tests and its
-// benchmark. Every request the browser makes is counted: a page of ours needs none but itself and
-// the blob: addresses it makes of its own bytes.
+// benchmark. Every request the browser makes is counted: a page of ours needs none but itself, the
+// blob: addresses it makes of its own bytes and the data: address of the font its style carries.
 'use strict';
 const puppeteer = require('puppeteer-core');
 
@@ -18,7 +18,7 @@ async function launch() {
 }
 
 // Opens url in a new page of the given width, in the browser or one of its contexts; returns the page and the list of requests that are
-// neither the page itself nor one of its blob: addresses.
+// neither the page itself nor one of its blob: or data: addresses.
 async function openPage(owner, url, width = 1000, height = 700) {
   const page = await owner.newPage();
   await page.setViewport({ width, height });
@@ -26,7 +26,7 @@ async function openPage(owner, url, width = 1000, height = 700) {
   const errors = [];
   page.on('request', (r) => {
     const u = r.url();
-    if (u !== url && !u.startsWith('blob:')) foreign.push(u);
+    if (u !== url && !u.startsWith('blob:') && !u.startsWith('data:')) foreign.push(u.slice(0, 200));
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
