@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "authoring/source/quiz_media.h"
 #include "media/png_decoder.h"
@@ -17,6 +18,10 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
+// Zeroed memory: the decoder reads parts of its state that a damaged file never set.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(block, size) std::realloc(block, size)
+#define STBI_FREE(block) std::free(block)
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -178,14 +183,19 @@ std::string gifProblem(const Bytes& b)
 }
 
 // The stb_image that Debian ships writes past its Huffman table when a JPEG's table claims more
-// than 256 codes, so every table it would read is checked first. The walk follows the decoder:
-// bytes between segments that are not a marker are skipped, a table is read to its segment's end
-// with bytes past the end of the file read as zeros, and the entropy-coded data after a scan
-// header runs to the first 0xFF followed by neither 0x00 nor a restart marker. Whatever else is
-// wrong is left to the decoder.
+// than 256 codes, and decodes a scan with a Huffman table that the file never defined from
+// whatever memory held: so every table it would read is checked first, and every table a scan
+// uses must be defined before it. The walk follows the decoder: bytes between segments that are
+// not a marker are skipped, a table is read to its segment's end with bytes past the end of the
+// file read as zeros, a baseline scan decodes with both tables of each of its components and a
+// progressive one with the DC table in its first DC pass and the AC table in its AC passes, and
+// the entropy-coded data after a scan header runs to the first 0xFF followed by neither 0x00 nor
+// a restart marker. Whatever else is wrong is left to the decoder.
 std::string jpegProblem(const Bytes& b)
 {
     auto at8 = [&](std::size_t i) -> unsigned { return i < b.size() ? b[i] : 0; };
+    bool progressive = false;
+    bool defined[2][4] = {};  // the Huffman tables read so far, by class (DC, AC) and number
     std::size_t at = 2;
     while (at + 1 < b.size()) {
         const unsigned char marker = b[at + 1];
@@ -200,6 +210,8 @@ std::string jpegProblem(const Bytes& b)
             continue;
         }
         const std::size_t end = at + 2 + (at8(at + 2) << 8 | at8(at + 3));
+        if (marker == 0xC2)
+            progressive = true;
         if (marker == 0xC4) {
             for (std::size_t table = at + 4; table < end && table < b.size();) {
                 std::size_t codes = 0;
@@ -207,7 +219,23 @@ std::string jpegProblem(const Bytes& b)
                     codes += at8(table + i);
                 if (codes > 256)
                     return "a damaged JPEG (a Huffman table of more than 256 codes)";
+                const unsigned kind = at8(table) >> 4, number = at8(table) & 15;
+                if (kind <= 1 && number <= 3)
+                    defined[kind][number] = true;
                 table += 17 + codes;
+            }
+        }
+        if (marker == 0xDA) {
+            const unsigned components = at8(at + 4);
+            const std::size_t spectral = at + 5 + 2 * std::size_t{components};
+            const bool dc = !progressive || (at8(spectral) == 0 && at8(spectral + 2) >> 4 == 0);
+            const bool ac = !progressive || at8(spectral) > 0;
+            for (unsigned c = 0; c < components; ++c) {
+                const unsigned tables = at8(at + 6 + 2 * c);
+                if ((dc && tables >> 4 <= 3 && !defined[0][tables >> 4]) ||
+                    (ac && (tables & 15) <= 3 && !defined[1][tables & 15]))
+                    return "a damaged JPEG (a scan uses a Huffman table that the file does not "
+                           "define)";
             }
         }
         at = end;

@@ -70,6 +70,11 @@ TEST(PictureCheck, DamagedPicturesAreRefused)
             std::fill(bigTable.begin() + i + 5, bigTable.begin() + i + 21, 32);
             break;
         }
+    // The scan's second component decoding with tables 2, which no table segment defines.
+    Bytes undefinedTable = jpegFile();
+    for (std::size_t i = 0; i + 1 < undefinedTable.size(); ++i)
+        if (undefinedTable[i] == 0xFF && undefinedTable[i + 1] == 0xDA)
+            undefinedTable[i + 8] = 0x22;
     const struct {
         const char* what;
         Bytes file;
@@ -85,6 +90,8 @@ TEST(PictureCheck, DamagedPicturesAreRefused)
         {"JPEG cut short", cut(jpegFile(), 6), "a damaged JPEG"},
         {"JPEG without its frame header", badJpeg, "a damaged JPEG"},
         {"JPEG with an oversized Huffman table", bigTable, "more than 256 codes"},
+        {"JPEG whose scan uses an undefined Huffman table", undefinedTable,
+         "a damaged JPEG (a scan uses a Huffman table that the file does not define)"},
         // After a refusal with a reason, which must not be taken for this one's.
         {"JPEG whose Huffman segment is shorter than its table", shortHuffmanSegmentJpeg(),
          "a damaged JPEG (stb_image gives no reason)"},
