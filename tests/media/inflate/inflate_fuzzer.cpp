@@ -4,6 +4,7 @@
 // longer not filled and one byte shorter overflowed.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* stream = data + 1;
     size_t streamSize = size - 1;
 
-    std::vector<uint8_t> expected(1 << 20);
+    // zlib inflates into one buffer for the whole run: a fresh 1 MiB vector for each input took
+    // longer than the inflating.
+    static std::vector<uint8_t> expected(1 << 20);
     z_stream z{};
     inflateInit(&z);
     z.next_in = const_cast<Bytef*>(stream);
@@ -67,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         inflateInPieces(stream, streamSize, pieceSize, &out);
         return 0;
     }
-    // Compared as vectors: an empty stream leaves out.data() null, which memcmp must not see.
-    expected.resize(produced);
+    // Compared as ranges: an empty stream leaves out.data() null, which memcmp must not see.
     std::vector<uint8_t> out(produced);
-    if (inflateInPieces(stream, streamSize, pieceSize, &out) != kInflateOk || out != expected)
+    if (inflateInPieces(stream, streamSize, pieceSize, &out) != kInflateOk ||
+        !std::equal(out.begin(), out.end(), expected.begin()))
         std::abort();
     // One byte of room too many or too few.
     std::vector<uint8_t> longer(produced + 1);
