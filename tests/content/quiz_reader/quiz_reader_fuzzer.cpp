@@ -7,6 +7,14 @@
 #include "content/quiz_reader.h"
 #include "zibel_settings.h"
 
+// The decoder takes and frees some 260 small blocks for each block it expands, several times per
+// input, and ASan recorded the stack of every one: a third of the run. Its reports still give the
+// faulting stack; ASAN_OPTIONS=malloc_context_size=30 brings back where a block was taken and freed.
+extern "C" const char* __asan_default_options()
+{
+    return "malloc_context_size=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2 || size > 70000)
