@@ -30,13 +30,9 @@ void putPicture(std::vector<ResourceEntry>& entries, int id, const std::vector<u
 {
     if (file.empty())
         return;
-    if (pictureFormat(file) == kPictureFormatPng) {
-        putResource(entries, kRawType, number(id), file);
-    } else {
-        std::vector<unsigned char> stored = file;
-        exchangeNibbles(stored);
-        putResource(entries, kImgType, number(id), std::move(stored));
-    }
+    bool exchanged = false;
+    std::vector<unsigned char> stored = storedPicture(file, &exchanged);
+    putResource(entries, exchanged ? kImgType : kRawType, number(id), std::move(stored));
 }
 
 std::vector<unsigned char> getPicture(const std::vector<ResourceEntry>& entries, int id)

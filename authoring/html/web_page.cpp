@@ -17,15 +17,6 @@ const char* clipFormat(const std::vector<unsigned char>& clip)
     return clipExtension(clip.data(), clip.size());
 }
 
-// A picture as the executable stores it; true in *exchanged when its nibbles were exchanged.
-std::vector<unsigned char> storedPicture(std::vector<unsigned char> picture, bool* exchanged)
-{
-    *exchanged = pictureFormat(picture) != kPictureFormatPng;
-    if (*exchanged)
-        exchangeNibbles(picture);
-    return picture;
-}
-
 void addPicture(std::string& json, const char* bytesKey, const char* flagKey,
                 const std::vector<unsigned char>& picture)
 {

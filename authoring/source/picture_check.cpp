@@ -43,6 +43,7 @@ using Bytes = std::vector<unsigned char>;
 // few bytes can claim 65535 x 65535 pixels, and a real picture that large, of which the player
 // shows at most 260 x 260, has no place in a quiz.
 constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{1} << 28;
+std::uint64_t decodeLimit = kMaxDecodedBytes;
 
 std::uint32_t le16(const Bytes& b, std::size_t at)
 {
@@ -274,7 +275,7 @@ std::string stbProblem(const Bytes& b, const char* format, PictureCheck& check)
         return stbRefusal(format);
     check.width = static_cast<unsigned>(width);
     check.height = static_cast<unsigned>(height);
-    if (std::uint64_t{check.width} * check.height * 4 > kMaxDecodedBytes)
+    if (std::uint64_t{check.width} * check.height * 4 > decodeLimit)
         return std::string("a ") + format + " of " + std::to_string(width) + " x " +
                std::to_string(height) +
                " pixels, too large to check (over 256 MiB decoded); the player shows at most "
@@ -310,6 +311,11 @@ std::string pngProblem(const Bytes& b, PictureCheck& check)
 }
 
 }  // namespace
+
+void setPictureDecodeLimit(std::uint64_t bytes)
+{
+    decodeLimit = bytes;
+}
 
 PictureCheck checkPicture(const std::vector<unsigned char>& bytes)
 {

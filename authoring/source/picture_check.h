@@ -4,6 +4,7 @@
 // never links it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,8 @@ struct PictureCheck {
 };
 
 PictureCheck checkPicture(const std::vector<unsigned char>& bytes);
+
+// Test seam: the check refuses to decode a picture of more than 4 x width x height bytes beyond
+// this (256 MiB unless set). The fuzz target lowers it, since a larger picture only takes longer
+// through the same decoding.
+void setPictureDecodeLimit(std::uint64_t bytes);

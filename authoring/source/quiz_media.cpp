@@ -43,6 +43,14 @@ void exchangeNibbles(std::vector<unsigned char>& bytes)
     exchangeNibbles(bytes.data(), bytes.data(), bytes.size());
 }
 
+std::vector<unsigned char> storedPicture(std::vector<unsigned char> file, bool* exchanged)
+{
+    *exchanged = pictureFormat(file) != kPictureFormatPng;
+    if (*exchanged)
+        exchangeNibbles(file);
+    return file;
+}
+
 std::string clipExtension(const std::vector<unsigned char>& c)
 {
     std::string extension = clipExtension(c.data(), c.size());
