@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for CTest: first replays every input kept in its regress folder, then
-# fuzzes for ZIBEL_FUZZ_SECONDS (default 20) from a scratch copy of its seed corpus.
-# usage: run-fuzzer.sh FUZZER REGRESS_DIR [SEED_DIR...]
+# fuzzes for ZIBEL_FUZZ_SECONDS (default 60) from a scratch copy of its kept corpus and its seeds,
+# which replays each of them first.
+# usage: run-fuzzer.sh FUZZER REGRESS_DIR CORPUS_DIR [SEED_DIR...]
 set -eu
 fuzzer=$1; regress=$2; shift 2
 if [ -d "$regress" ]; then
@@ -20,9 +21,9 @@ for seeds in "$@"; do
 done
 cd "$work"
 log="$artifacts/$(basename "$fuzzer").log"
-"$fuzzer" -max_total_time="${ZIBEL_FUZZ_SECONDS:-20}" -print_final_stats=0 -rss_limit_mb=2048 \
-  -artifact_prefix="$artifacts/$(basename "$fuzzer")-" corpus >"$log" 2>&1
-status=$?
+status=0
+"$fuzzer" -max_total_time="${ZIBEL_FUZZ_SECONDS:-60}" -print_final_stats=0 -rss_limit_mb=2048 \
+  -artifact_prefix="$artifacts/$(basename "$fuzzer")-" corpus >"$log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
   # The sanitizer's report and the crashing input's name, for the CI log.
   grep -v '^INFO:\|^#[0-9]' "$log" | tail -n 80 >&2

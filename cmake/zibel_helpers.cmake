@@ -27,23 +27,33 @@ function(zibel_add_gtest name)
   endif()
 endfunction()
 
-# zibel_add_fuzzer(NAME SOURCES src... [LIBS lib...] [SEEDS dir...] [REGRESS dir])
+# zibel_add_fuzzer(NAME SOURCES src... [LIBS lib...] [SEEDS dir...] [REGRESS dir] [CORPUS dir])
 # A libFuzzer target, built only in the native-asan preset (clang). CTest replays its regress folder
-# and then fuzzes for ZIBEL_FUZZ_SECONDS.
+# and then fuzzes for ZIBEL_FUZZ_SECONDS from its seeds and its kept corpus (corpus/NAME beside
+# the sources unless CORPUS names another folder), which tools/fuzz.sh grows. The target's folders
+# go into fuzz-targets/NAME.txt in the build folder, one per line, for tools/fuzz.sh:
+# the executable, the kept corpus, the regress folder, then the seed folders.
 function(zibel_add_fuzzer name)
   if(NOT ZIBEL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "REGRESS" "SOURCES;LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(F "" "REGRESS;CORPUS" "SOURCES;LIBS;SEEDS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   if(NOT F_REGRESS)
     set(F_REGRESS ${CMAKE_CURRENT_SOURCE_DIR}/regress/${name})
   endif()
+  if(NOT F_CORPUS)
+    set(F_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  endif()
   add_test(NAME ${name}
-    COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${name}> ${F_REGRESS} ${F_SEEDS})
+    COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${name}> ${F_REGRESS} ${F_CORPUS}
+            ${F_SEEDS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
+  list(JOIN F_SEEDS "\n" seed_lines)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz-targets/${name}.txt
+    CONTENT "$<TARGET_FILE:${name}>\n${F_CORPUS}\n${F_REGRESS}\n${seed_lines}\n")
 endfunction()
 
 # zibel_test_uses_player(NAME): the test NAME runs the real player. zibel-player is built first and
