@@ -16,6 +16,7 @@
 #include "content/quiz_state.h"
 #include "judge/hint_effects.h"
 #include "judge/status_colour.h"
+#include "judge/typed_quotes.h"
 #include "judge/verdict.h"
 #include "media/picture_bytes.h"
 
@@ -143,18 +144,20 @@ ZIBEL_EXPORT int zibel_slot_unused(int j)
     return answer != nullptr && std::strcmp(answer, "-") == 0;
 }
 
-// The verdict (the Verdict enumeration's value) of a typed text for slot 1 or 2 of question j.
+// The verdict (the Verdict enumeration's value) of a typed text for slot 1 or 2 of question j,
+// its typographic apostrophes and quotes made plain first.
 ZIBEL_EXPORT int zibel_judge(int j, int slot, const char* typed)
 {
     const char* accepted = acceptedAnswer(j, slot);
-    return static_cast<int>(judgeVerdict(accepted != nullptr ? accepted : "", typed));
+    return static_cast<int>(
+        judgeVerdict(accepted != nullptr ? accepted : "", withPlainQuotes(typed).c_str()));
 }
 
-// Whether the typed text holds slot 1 or 2 of question j.
+// Whether the typed text, its quotes made plain, holds slot 1 or 2 of question j.
 ZIBEL_EXPORT int zibel_matches(int j, int slot, const char* typed)
 {
     const char* accepted = acceptedAnswer(j, slot);
-    return accepted != nullptr && answerMatches(accepted, typed);
+    return accepted != nullptr && answerMatches(accepted, withPlainQuotes(typed).c_str());
 }
 
 // The verdict of any typed text against any accepted text.
@@ -210,32 +213,49 @@ ZIBEL_EXPORT const char* zibel_progress_line(const unsigned char* file, int size
     return textOut;
 }
 
-// Whether a progress file can be loaded into a board of `fields` answer fields: 0 it can; 1 it
-// is damaged (a byte 0, a line over the fields' 80 characters, a CR without its LF, or a last
-// line without its end); 2 it belongs to another quiz (the player writes exactly one line per
-// field, so another count of lines means another quiz).
+namespace {
+int progressProblemLine = 0;
+}
+
+// Whether a progress file can be loaded into a board of `fields` answer fields: 0 it can; else
+// why not, with zibel_progress_problem_line() the line it is on (from 1): 1 a byte 0, 2 a line
+// over the fields' 80 characters, 3 a CR without its LF or an LF without its CR, 4 a last line
+// without its end; 5 another count of lines than of fields (the player writes exactly one line
+// per field, so another count means another quiz), zibel_progress_problem_line() then the count.
 ZIBEL_EXPORT int zibel_progress_check(const unsigned char* file, int size, int fields)
 {
     int lines = 0;
     int length = 0;
+    auto problem = [&lines](int why) {
+        progressProblemLine = lines + 1;
+        return why;
+    };
     for (int i = 0; i < size; ++i) {
         const unsigned char c = file[i];
         if (c == 0)
-            return 1;
+            return problem(1);
         if (c == '\r') {
             if (i + 1 >= size || file[i + 1] != '\n')
-                return 1;
+                return problem(3);
             ++lines;
             length = 0;
             ++i;
             continue;
         }
-        if (c == '\n' || ++length > kProgressLineMax)
-            return 1;
+        if (c == '\n')
+            return problem(3);
+        if (++length > kProgressLineMax)
+            return problem(2);
     }
     if (length > 0)
-        return 1;
-    return lines == fields ? 0 : 2;
+        return problem(4);
+    progressProblemLine = lines;
+    return lines == fields ? 0 : 5;
+}
+
+ZIBEL_EXPORT int zibel_progress_problem_line()
+{
+    return progressProblemLine;
 }
 
 // Starts a progress file; zibel_progress_add appends one field's text and its CR LF.

@@ -479,12 +479,37 @@ const ZibelPage = (function () {
       box.hidden = !text;
     }
 
-    function loadProgress(bytes) {
+    // A progress file as the player's reader takes it: a UTF-8 file (one that reads as UTF-8 and
+    // holds more than ASCII) in code page 1252, and lines ended by LF alone ended by CR LF.
+    function asProgressFile(bytes) {
+      let text = null;
+      if (bytes.some((b) => b >= 0x80)) {
+        try { text = new TextDecoder('utf-8', { fatal: true, ignoreBOM: false }).decode(bytes); } catch (e) { text = null; }
+      }
+      const cp1252 = text === null ? Array.from(bytes) : encode(text);
+      const out = [];
+      cp1252.forEach((b, i) => {
+        if (b === 0x0A && cp1252[i - 1] !== 0x0D) out.push(0x0D);
+        out.push(b);
+      });
+      return Uint8Array.from(out);
+    }
+
+    const PROGRESS_PROBLEMS = ['', 'un caractère nul', 'plus de ' + FIELD_LIMIT + ' caractères',
+      'un retour chariot sans saut de ligne', 'la dernière ligne n\'a pas de fin de ligne'];
+
+    function loadProgress(file) {
+      const bytes = asProgressFile(file);
       const at = put(bytes);
       try {
         const check = core.zibel_progress_check(at, bytes.length, quiz.fieldCount);
-        if (check === 1) return showMessage('Ce fichier de réponses est abîmé : les réponses n\'ont pas changé.');
-        if (check === 2) return showMessage('Ce fichier de réponses est celui d\'un autre quiz : les réponses n\'ont pas changé.');
+        const line = core.zibel_progress_problem_line();
+        if (check >= 1 && check <= 4)
+          return showMessage('Ce fichier de réponses est abîmé, ligne ' + line + ' : ' + PROGRESS_PROBLEMS[check] +
+            '. Les réponses n\'ont pas changé.');
+        if (check === 5)
+          return showMessage('Ce fichier de réponses est celui d\'un autre quiz : il a ' + line + ' ligne' +
+            (line === 1 ? '' : 's') + ' pour ' + quiz.fieldCount + ' réponses. Les réponses n\'ont pas changé.');
         for (let n = 1; n <= quiz.fieldCount; ++n) {
           if (!fields[n] || fields[n].hidden) continue;
           fields[n].value = decode(cString(core.zibel_progress_line(at, bytes.length, n - 1)));

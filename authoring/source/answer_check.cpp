@@ -5,6 +5,7 @@
 
 #include "authoring/base/cp1252.h"
 #include "board/board_ids.h"
+#include "judge/typed_quotes.h"
 #include "judge/verdict.h"
 
 namespace {
@@ -138,6 +139,17 @@ void checkAnswers(const QuizSource& quiz, Diagnostics& d)
                          (b == '\t' ? " (tab, which moves the focus)" : "") +
                          ", which cannot be typed into an answer field, so this answer can never "
                          "be solved");
+                break;
+            }
+        }
+        for (char c : bytes) {
+            if (plainQuote(c) != c) {
+                warn(quiz, a, d,
+                     "holds the typographic " + quoted(std::string(1, c)) +
+                         ", which the web page turns into " + quoted(std::string(1, plainQuote(c))) +
+                         " in typed text, as phones type it: write " +
+                         quoted(withPlainQuotes(bytes.c_str())) +
+                         " so that the page can judge it right");
                 break;
             }
         }

@@ -132,7 +132,7 @@ test('a text quiz plays from the keyboard: verdicts, colours, counter and reward
   await page.close();
 });
 
-test('Sauver writes the progress file, and only a whole file of this quiz loads', async () => {
+test('Sauver writes the progress file; Charger takes LF and UTF-8 files, and says why it refuses one', async () => {
   const url = 'file://' + html(path.join(examples, 'capitales/quiz.toml'), 'progress.html');
   // A storage of its own: the first test's answers are kept under this quiz's identity too.
   const context = await browser.createBrowserContext();
@@ -151,18 +151,42 @@ test('Sauver writes the progress file, and only a whole file of this quiz loads'
 
   const file = (name, bytes) => { const p = path.join(work, name); fs.writeFileSync(p, bytes); return p; };
   const load = async (p) => { const input = await page.$('#load'); await input.uploadFile(p); await new Promise((r) => setTimeout(r, 200)); };
+  // Each refusal says why, and where; the answers on screen stay.
+  const damaged = 'Ce fichier de réponses est abîmé, ligne ';
+  const unchanged = ' Les réponses n\'ont pas changé.';
   const refused = [
-    ['zero.txt', Buffer.from('Vienne\r\n\0\r\n' + '\r\n'.repeat(8), 'latin1'), /abîmé/],
-    ['unended.txt', Buffer.from('Vienne\r\n'.repeat(9) + 'Prague', 'latin1'), /abîmé/],
-    ['long.txt', Buffer.from('x'.repeat(81) + '\r\n' + '\r\n'.repeat(9), 'latin1'), /abîmé/],
-    ['bare-lf.txt', Buffer.from('Vienne\n'.repeat(10), 'latin1'), /abîmé/],
-    ['other.txt', Buffer.from('Vienne\r\nBruxelles\r\n', 'latin1'), /autre quiz/],
+    ['zero.txt', Buffer.from('Vienne\r\n\0\r\n' + '\r\n'.repeat(8), 'latin1'), damaged + '2 : un caractère nul.'],
+    ['unended.txt', Buffer.from('Vienne\r\n'.repeat(9) + 'Prague', 'latin1'),
+      damaged + '10 : la dernière ligne n\'a pas de fin de ligne.'],
+    ['long.txt', Buffer.from('\r\n\r\n' + 'x'.repeat(81) + '\r\n' + '\r\n'.repeat(7), 'latin1'),
+      damaged + '3 : plus de 80 caractères.'],
+    ['long-utf8.txt', Buffer.from('é'.repeat(81) + '\n' + '\n'.repeat(9), 'utf8'), damaged + '1 : plus de 80 caractères.'],
+    ['bare-cr.txt', Buffer.from('Vienne\r'.repeat(10), 'latin1'), damaged + '1 : un retour chariot sans saut de ligne.'],
+    ['other.txt', Buffer.from('Vienne\r\nBruxelles\r\n', 'latin1'),
+      'Ce fichier de réponses est celui d\'un autre quiz : il a 2 lignes pour 10 réponses.'],
   ];
   for (const [name, bytes, message] of refused) {
     await load(file(name, bytes));
-    assert.match(await text(page, '#message'), message, name);
+    assert.equal(await text(page, '#message'), message + unchanged, name);
     assert.equal(await value(page, '#answer-1'), 'Vienne', name);
     assert.equal(await value(page, '#answer-4'), 'Athènes', name);
+  }
+  // Lines ended by LF alone, or by both kinds, and UTF-8 files (with or without their mark) load;
+  // a UTF-8 line of 80 characters in more than 80 bytes is whole.
+  const lines10 = (first, fourth, end) => [first, '', '', fourth, '', '', '', '', '', ''].map((l) => l + end).join('');
+  const accepted = [
+    ['lf.txt', Buffer.from(lines10('Vienne', 'Ath\xE8nes', '\n'), 'latin1'), 'Vienne', 'Athènes'],
+    ['mixed.txt', Buffer.from(lines10('Vienne', 'Ath\xE8nes', '\n').replace('\n', '\r\n'), 'latin1'), 'Vienne', 'Athènes'],
+    ['utf8.txt', Buffer.from(lines10('Œuvre', 'Athènes', '\r\n'), 'utf8'), 'Œuvre', 'Athènes'],
+    ['utf8-bom.txt', Buffer.from('\uFEFF' + lines10('Vienne', 'Athènes', '\n'), 'utf8'), 'Vienne', 'Athènes'],
+    ['utf8-80.txt', Buffer.from(lines10('é'.repeat(80), 'Athènes', '\n'), 'utf8'), 'é'.repeat(80), 'Athènes'],
+  ];
+  for (const [name, bytes, first, fourth] of accepted) {
+    await load(file(name, bytes));
+    assert.equal(await page.$eval('#message', (e) => e.hidden), true, name);
+    assert.equal(await value(page, '#answer-1'), first, name);
+    assert.equal(await value(page, '#answer-4'), fourth, name);
+    assert.deepEqual(await status(page, 4), ['BRAVO', 'rgb(0, 255, 0)'], name);
   }
   const good = ['', 'Bruxelles', 'Copenhague', 'Ath\xE8nes', '', '', '', '', '', 'Prag'];
   await load(file('good.txt', Buffer.from(good.map((l) => l + '\r\n').join(''), 'latin1')));
@@ -242,6 +266,26 @@ test('remember = false keeps no answer in the browser; Sauver still works', asyn
   assert.equal(await page.evaluate(() => localStorage.length), 0);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('typographic apostrophes and quotes that phones type are judged as plain ones', async () => {
+  const source = writeQuiz('quotes', ['kind = "text"', 'rewards = ["A", "B"]',
+    '[[question]]', 'text = "Fleur"', 'answer = "oeillet d\'Inde"',
+    '[[question]]', 'text = "Pièce"', 'answer = "\\"Le Cid\\""', ''].join('\n'));
+  const { page, errors } = await openPage(browser, 'file://' + html(source, 'quotes.html'));
+  const rows = [
+    [1, 'oeillet d’Inde', 'BRAVO'], [1, 'oeillet d‘Inde', 'BRAVO'], [1, 'oeillet d‚Inde', 'BRAVO'],
+    [1, 'oeillet d\'Inde', 'BRAVO'], [1, 'oeillet d`Inde', 'Quasiment'],
+    [2, '“Le Cid”', 'BRAVO'], [2, '„Le Cid“', 'BRAVO'], [2, '«Le Cid»', 'Presque'],
+  ];
+  for (const [n, typed, verdict] of rows) {
+    await typeInto(page, n, typed);
+    assert.equal((await status(page, n))[0], verdict, typed);
+    // The field keeps what was typed.
+    assert.equal(await value(page, '#answer-' + n), typed);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
 });
 
 test('quiz texts show as text, never as markup', async () => {

@@ -218,6 +218,49 @@ TEST(TextFit, WarnsWithWidthAndRoomForTextsThePlayerCutsOff)
     }
 }
 
+namespace {
+
+// Checks a quiz of one question with the given accepted answer: the one warning about topic it
+// gets ends with want, or there is none when want is empty.
+void expectAnswerWarning(const char* answer, const char* topic, const char* want)
+{
+    QuizSource quiz;
+    quiz.questions = {QuizQuestion{}};
+    quiz.questions[0].answer = {answer, 4};
+    Diagnostics d;
+    checkAnswers(quiz, d);
+    std::vector<std::string> got;
+    for (const Diagnostic& w : d.all())
+        if (w.text.find(topic) != std::string::npos)
+            got.push_back(w.text);
+    if (*want == '\0') {
+        EXPECT_TRUE(got.empty()) << got[0];
+    } else {
+        ASSERT_EQ(got.size(), 1u) << answer;
+        EXPECT_EQ(got[0], std::string("question 1, answer: ") + want);
+    }
+}
+
+}  // namespace
+
+TEST(AnswerCheck, TypographicQuotesInAnswersGetAWarning)
+{
+    struct {
+        const char* answer;
+        const char* want;  // the warning's end, or "" for none
+    } rows[] = {
+        {"oeillet d\x92Inde", "holds the typographic '\xE2\x80\x99', which the web page turns into "
+                              "''' in typed text, as phones type it: write 'oeillet d'Inde' so "
+                              "that the page can judge it right"},
+        {"\x93Le Cid\x94 \x84x\x82", "holds the typographic '\xE2\x80\x9C', which the web page turns "
+                                     "into '\"' in typed text, as phones type it: write '\"Le Cid\" "
+                                     "\"x'' so that the page can judge it right"},
+        {"l'\xE9t\xE9 \"x\"", ""},
+    };
+    for (const auto& row : rows)
+        expectAnswerWarning(row.answer, "typographic", row.want);
+}
+
 TEST(AnswerCheck, AnswersHoldingControlBytesCannotBeTyped)
 {
     struct {
@@ -232,21 +275,6 @@ TEST(AnswerCheck, AnswersHoldingControlBytesCannotBeTyped)
                      "field, so this answer can never be solved"},
         {"Saint-\xC9tienne", ""},
     };
-    for (const auto& row : rows) {
-        QuizSource quiz;
-        quiz.questions = {QuizQuestion{}};
-        quiz.questions[0].answer = {row.answer, 4};
-        Diagnostics d;
-        checkAnswers(quiz, d);
-        std::vector<std::string> got;
-        for (const Diagnostic& w : d.all())
-            if (w.text.find("control character") != std::string::npos)
-                got.push_back(w.text);
-        if (*row.want == '\0') {
-            EXPECT_TRUE(got.empty()) << got[0];
-        } else {
-            ASSERT_EQ(got.size(), 1u) << row.answer;
-            EXPECT_EQ(got[0], std::string("question 1, answer: ") + row.want);
-        }
-    }
+    for (const auto& row : rows)
+        expectAnswerWarning(row.answer, "control character", row.want);
 }
