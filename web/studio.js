@@ -495,6 +495,8 @@
       $('studio-name').addEventListener('input', scheduleRefresh);
       call('new', 0);
       refresh(true);
+      // For the benchmark: the core, and the redraw that follows an edit.
+      window.zibelStudio = { core, refresh: () => refresh(false) };
       document.documentElement.dataset.readyMs = performance.now().toFixed(1);
       document.documentElement.dataset.ready = 'true';
     });

@@ -45,14 +45,14 @@ void warnWhenOversized(const PictureCheck& check, std::size_t fileSize, const st
 // Reads one media file named by the source; a missing, empty or unshowable file is an error on
 // the line that names it.
 void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const char* field,
-               bool isPicture, const MediaReader& readMedia, std::vector<unsigned char>& bytes,
+               bool isPicture, const MediaFiles& files, std::vector<unsigned char>& bytes,
                Diagnostics& d)
 {
     if (!ref.given())
         return;
     const std::string path = mediaPath(quiz, ref);
     std::string why;
-    if (!readMedia(path, bytes, why)) {
+    if (!files.read(path, bytes, why)) {
         d.error(quiz.file, ref.line, fieldPrefix(question, field) + why);
         return;
     }
@@ -61,7 +61,7 @@ void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const 
         return;
     }
     if (isPicture) {
-        checkQuizPicture(bytes, quiz, ref, question, field, d);
+        checkQuizPicture(bytes, files.checkPicture(path, bytes), quiz, ref, question, field, d);
     } else {
         const std::string problem = clipProblem(bytes);
         if (!problem.empty())
@@ -71,11 +71,11 @@ void loadMedia(const QuizSource& quiz, const MediaRef& ref, int question, const 
 
 }  // namespace
 
-void checkQuizPicture(const std::vector<unsigned char>& bytes, const QuizSource& quiz,
-                      const MediaRef& ref, int question, const char* field, Diagnostics& d)
+void checkQuizPicture(const std::vector<unsigned char>& bytes, const PictureCheck& check,
+                      const QuizSource& quiz, const MediaRef& ref, int question, const char* field,
+                      Diagnostics& d)
 {
     const std::string path = mediaPath(quiz, ref);
-    const PictureCheck check = checkPicture(bytes);
     if (!check.problem.empty())
         d.error(quiz.file, ref.line, fieldPrefix(question, field) + path + " is " + check.problem);
     else
@@ -87,11 +87,16 @@ bool assembleQuiz(const std::string& sourcePath, bool plain, QuizSource& quiz,
 {
     std::string text;
     return readSourceText(sourcePath, text, d) &&
-           assembleQuizText(text, sourcePath, readWholeFile, plain, quiz, media, blocks, d);
+           assembleQuizText(text, sourcePath,
+                            {readWholeFile,
+                             [](const std::string&, const std::vector<unsigned char>& bytes) {
+                                 return checkPicture(bytes);
+                             }},
+                            plain, quiz, media, blocks, d);
 }
 
 bool assembleQuizText(const std::string& text, const std::string& sourcePath,
-                      const MediaReader& readMedia, bool plain, QuizSource& quiz,
+                      const MediaFiles& files, bool plain, QuizSource& quiz,
                       std::vector<QuestionMedia>& media, QuizBlocks& blocks, Diagnostics& d)
 {
     const bool read = parseQuizSource(text, sourcePath, quiz, d);
@@ -102,10 +107,10 @@ bool assembleQuizText(const std::string& text, const std::string& sourcePath,
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const QuizQuestion& q = quiz.questions[i];
         const int n = static_cast<int>(i) + 1;
-        loadMedia(quiz, q.picture, n, "picture", true, readMedia, media[i].picture, d);
-        loadMedia(quiz, q.answerPicture, n, "answer_picture", true, readMedia,
-                  media[i].answerPicture, d);
-        loadMedia(quiz, q.clip, n, "clip", false, readMedia, media[i].clip, d);
+        loadMedia(quiz, q.picture, n, "picture", true, files, media[i].picture, d);
+        loadMedia(quiz, q.answerPicture, n, "answer_picture", true, files, media[i].answerPicture,
+                  d);
+        loadMedia(quiz, q.clip, n, "clip", false, files, media[i].clip, d);
     }
     if (d.hasErrors())
         return read;

@@ -16,6 +16,7 @@
 #include "authoring/package/quiz_build.h"
 #include "authoring/package/quiz_extraction.h"
 #include "authoring/source/answer_check.h"
+#include "authoring/source/picture_check.h"
 #include "authoring/source/quiz_source.h"
 #include "authoring/source/starter_quiz.h"
 #include "authoring/source/text_fit.h"
@@ -33,6 +34,9 @@ const char kSourceName[] = "quiz.toml";
 
 // The draft: the files of one quiz folder, by name.
 std::map<std::string, Bytes> files;
+// The checks of the draft's pictures by name, each dropped when its file changes: decoding every
+// picture again after each keystroke would take seconds in a large quiz.
+std::map<std::string, PictureCheck> pictureChecks;
 std::vector<unsigned char> player;
 std::vector<unsigned char> output;
 Diagnostics lastDiagnostics;
@@ -105,6 +109,17 @@ bool readDraftFile(const std::string& path, Bytes& bytes, std::string& why)
     return true;
 }
 
+PictureCheck checkDraftPicture(const std::string& path, const Bytes& bytes)
+{
+    const std::string name = draftName(path);
+    const auto known = pictureChecks.find(name);
+    if (known != pictureChecks.end())
+        return known->second;
+    const PictureCheck check = checkPicture(bytes);
+    pictureChecks[name] = check;
+    return check;
+}
+
 // The draft assembled as `zibel build` assembles a source: false when it has errors.
 bool assemble(QuizSource& quiz, std::vector<QuestionMedia>& media, QuizBlocks& blocks,
               Diagnostics& d)
@@ -114,7 +129,8 @@ bool assemble(QuizSource& quiz, std::vector<QuestionMedia>& media, QuizBlocks& b
         d.error(kSourceName, 0, "the quiz has no quiz.toml");
         return false;
     }
-    assembleQuizText(source, kSourceName, readDraftFile, false, quiz, media, blocks, d);
+    assembleQuizText(source, kSourceName, {readDraftFile, checkDraftPicture}, false, quiz, media,
+                     blocks, d);
     return !d.hasErrors();
 }
 
@@ -319,18 +335,21 @@ STUDIO_EXPORT void studio_facts()
 STUDIO_EXPORT void studio_files_clear()
 {
     files.clear();
+    pictureChecks.clear();
 }
 
 STUDIO_EXPORT void studio_file_put(const char* name, int nameSize, const unsigned char* bytes,
                                    int size)
 {
-    files[text(name, nameSize)] =
-        bytes != nullptr && size > 0 ? Bytes(bytes, bytes + size) : Bytes();
+    const std::string n = text(name, nameSize);
+    files[n] = bytes != nullptr && size > 0 ? Bytes(bytes, bytes + size) : Bytes();
+    pictureChecks.erase(n);
 }
 
 STUDIO_EXPORT void studio_file_remove(const char* name, int nameSize)
 {
     files.erase(text(name, nameSize));
+    pictureChecks.erase(text(name, nameSize));
 }
 
 STUDIO_EXPORT int studio_file_get(const char* name, int nameSize)
@@ -366,7 +385,7 @@ STUDIO_EXPORT int studio_open_zip(const unsigned char* bytes, int size)
         give("");
         return found;
     }
-    files.clear();
+    studio_files_clear();
     for (ZipFile& f : entries)
         if (f.name.compare(0, folder.size(), folder) == 0)
             files[f.name.substr(folder.size())] = std::move(f.bytes);
@@ -385,7 +404,7 @@ STUDIO_EXPORT int studio_open_exe(const unsigned char* bytes, int size, const ch
         give(why);
         return result == kExtractionNoRewardCodes ? 2 : 1;
     }
-    files.clear();
+    studio_files_clear();
     for (ExtractedFile& f : extracted)
         files[f.name] = std::move(f.bytes);
     return 0;
@@ -393,7 +412,7 @@ STUDIO_EXPORT int studio_open_exe(const unsigned char* bytes, int size, const ch
 
 STUDIO_EXPORT void studio_new(int kind)
 {
-    files.clear();
+    studio_files_clear();
     for (StarterFile& f : starterQuiz(kind >= 0 && kind <= kLastKind ? kind : kKindText))
         files[f.path] = std::move(f.bytes);
 }
