@@ -156,6 +156,21 @@ test('findings name their question and field, and errors stop the exports', () =
   assert.equal(core.call('export_html', 'x'), 1);
 });
 
+test('a picture given again is checked again', () => {
+  const folder = path.join(examples, 'nature');
+  putFolder(core, folderFiles(folder));
+  assert.equal(core.call('check'), 0);
+  core.call('draft');
+  const name = core.json().questions[0].picture;
+  const good = fs.readFileSync(path.join(folder, name));
+  core.call('file_put', name, good.subarray(0, good.length >> 1));
+  assert.equal(core.call('check'), 1, 'a cut picture under the same name is an error');
+  core.call('diagnostics');
+  assert.ok(core.json().list.some((d) => d.error && d.question === 1 && d.field === 'picture'));
+  core.call('file_put', name, good);
+  assert.equal(core.call('check'), 0);
+});
+
 test('bad input is refused by kind, and the draft stays', () => {
   putFolder(core, folderFiles(path.join(examples, 'capitales')));
   const cases = [
