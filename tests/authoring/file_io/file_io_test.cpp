@@ -11,6 +11,7 @@
 #endif
 
 #include "authoring/base/file_io.h"
+#include "authoring/base/file_io_system.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +70,30 @@ TEST_F(FileIo, FailuresNameTheFileAndLeaveNothingBehind)
         EXPECT_TRUE(bytes.empty());
         EXPECT_NE(error.find("'" + source + "'"), std::string::npos) << error;
     }
+}
+
+// The folder where the temporary copy is made, as each system's half asks for it.
+TEST(FolderOfPath, NamesTheFolderBesideTheTarget)
+{
+    struct Case {
+        const char* path;
+        const char* separators;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"quiz.exe", "/", "."},
+        {"/quiz.exe", "/", "/"},
+        {"out/sub/quiz.exe", "/", "out/sub"},
+        {"out\\quiz.exe", "/", "."},
+        {"C:quiz.exe", "/", "."},
+        {"out\\sub\\quiz.exe", "/\\:", "out\\sub"},
+        {"out/sub\\quiz.exe", "/\\:", "out/sub"},
+        {"C:quiz.exe", "/\\:", "C:."},
+        {"\\quiz.exe", "/\\:", "/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(folderOfPath(c.path, c.separators), c.folder)
+            << c.path << " with " << c.separators;
 }
 
 #ifndef _WIN32

@@ -1,0 +1,57 @@
+// All-or-nothing writing on Windows: a temporary file beside the target, then MoveFileEx. Every
+// Win32 file call of the tool's file handling is here.
+#include "authoring/base/file_io.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "authoring/base/file_io_system.h"
+
+std::FILE* openForReading(const std::string& path)
+{
+    return std::fopen(path.c_str(), "rb");
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
+                         std::string& error)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = "Cannot write '" + path + "': it is a folder.";
+        return false;
+    }
+    char temporary[MAX_PATH];
+    if (GetTempFileNameA(folderOfPath(path, "/\\:").c_str(), "zib", 0, temporary) == 0) {
+        error = "Cannot write '" + path + "': no temporary file can be made in its folder.";
+        return false;
+    }
+    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+        DWORD written = 0;
+        ok = WriteFile(file, bytes.data() + done, part, &written, nullptr) && written == part;
+        done += written;
+    }
+    if (file != INVALID_HANDLE_VALUE) {
+        ok = FlushFileBuffers(file) && ok;
+        ok = CloseHandle(file) && ok;
+    }
+    if (!ok) {
+        DeleteFileA(temporary);
+        error =
+            "Cannot write '" + path + "': writing its temporary copy failed (is the disk full?).";
+        return false;
+    }
+    if (!MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temporary);
+        error =
+            "Cannot write '" + path + "': it cannot be replaced (is it open in another program?).";
+        return false;
+    }
+    return true;
+}
