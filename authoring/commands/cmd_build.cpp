@@ -11,6 +11,7 @@
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
 #include "authoring/commands/player_file.h"
+#include "authoring/commands/quiz_paths.h"
 #include "authoring/exe/code_signing.h"
 #include "authoring/exe/quiz_executable.h"
 #include "authoring/package/quiz_assembly.h"
@@ -65,18 +66,6 @@ void checkOutputPath(const std::string& output, const std::string& player, const
         }
 }
 
-// NAME.exe in the current folder, NAME being the source's own name, or its folder's name for a
-// source called quiz.toml: examples/capitales/quiz.toml gives capitales.exe. The player keeps its
-// progress in NAME.txt in the folder it runs in, so quizzes get names of their own.
-std::string defaultOutput(const std::string& source)
-{
-    const std::filesystem::path path = std::filesystem::absolute(source);
-    std::string name = path.stem().string();
-    if (path.filename() == "quiz.toml" && !path.parent_path().filename().empty())
-        name = path.parent_path().filename().string();
-    return name + ".exe";
-}
-
 }  // namespace
 
 int runBuildCommand(int argc, char** argv)
@@ -99,13 +88,17 @@ int runBuildCommand(int argc, char** argv)
         return args.misuse("--password-file goes with --sign");
     const std::string sourcePath = args.positional()[0];
     if (output.empty())
-        output = defaultOutput(sourcePath);
+        output = defaultOutput(sourcePath, ".exe");
 
     Diagnostics d;
     QuizSource quiz;
     std::vector<QuestionMedia> media;
     QuizBlocks blocks;
-    assembleQuiz(sourcePath, plain, quiz, media, blocks, d);
+    if (!isQuizSource(sourcePath))
+        d.error(sourcePath, 0,
+                "this is a built quiz, not a quiz source; 'zibel extract' writes its source back");
+    else
+        assembleQuiz(sourcePath, plain, quiz, media, blocks, d);
 
     std::vector<unsigned char> player;
     if (!d.hasErrors())

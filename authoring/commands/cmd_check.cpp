@@ -8,6 +8,7 @@
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
+#include "authoring/commands/quiz_paths.h"
 #include "authoring/exe/quiz_executable.h"
 #include "authoring/package/quiz_assembly.h"
 #include "authoring/package/quiz_package.h"
@@ -37,17 +38,6 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when there is nothing to warn about, 1 when there are warnings or errors,\n"
     "2 when the quiz cannot be read.\n";
-
-bool isExecutable(const std::string& path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string ending = path.substr(path.size() - 4);
-    for (char& c : ending)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ending == ".exe";
-}
 
 // UTF-8 text padded with spaces to a width in characters.
 std::string padded(const std::string& utf8, std::size_t width)
@@ -89,7 +79,7 @@ int runCheckCommand(int argc, char** argv)
 
     QuizSource quiz;
     Diagnostics diagnostics;
-    if (isExecutable(path)) {
+    if (!isQuizSource(path)) {
         LoadedQuiz loaded;
         std::string why;
         if (!readQuizFile(path, loaded, why)) {

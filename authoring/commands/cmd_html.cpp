@@ -8,6 +8,7 @@
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/commands/judge_text.h"
+#include "authoring/commands/quiz_paths.h"
 #include "authoring/exe/quiz_executable.h"
 #include "authoring/html/web_page.h"
 #include "authoring/package/quiz_assembly.h"
@@ -33,25 +34,6 @@ const char kUsage[] =
     "the QUIZ.html the page was written as. Clips in MPEG, AVI, WMV or MIDI are kept, with a\n"
     "warning: browsers do not play them. See docs/web.md.\n";
 
-bool isSource(const std::string& path)
-{
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".toml";
-}
-
-// NAME.html in the current folder: the source's name, its folder's for a quiz.toml, or the
-// executable's.
-std::string defaultOutput(const std::string& source)
-{
-    const std::filesystem::path path = std::filesystem::absolute(source);
-    std::string name = path.stem().string();
-    if (path.filename() == "quiz.toml" && !path.parent_path().filename().empty())
-        name = path.parent_path().filename().string();
-    return name + ".html";
-}
-
 }  // namespace
 
 int runHtmlCommand(int argc, char** argv)
@@ -68,8 +50,8 @@ int runHtmlCommand(int argc, char** argv)
         return args.misuse("give exactly one quiz source or quiz executable");
     const std::string sourcePath = args.positional()[0];
     if (output.empty())
-        output = defaultOutput(sourcePath);
-    const bool fromSource = isSource(sourcePath);
+        output = defaultOutput(sourcePath, ".html");
+    const bool fromSource = isQuizSource(sourcePath);
     if (plain && !fromSource)
         return args.misuse("--plain is for a quiz source; an executable's quiz is kept as stored");
 

@@ -132,10 +132,9 @@ TEST(CommandLine, HelpDoubleDashAndUsageErrors)
         {{"html"}, 2, "", misuse("html", "give exactly one quiz source or quiz executable")},
         {{"html", "q.toml", "-o"}, 2, "", misuse("html", "-o needs a file name")},
         {{"html", "q.toml", "--frob"}, 2, "", misuse("html", "unknown option --frob")},
-        {{"html", "q.exe", "--plain"},
-         2,
-         "",
-         misuse("html", "--plain is for a quiz source; an executable's quiz is kept as stored")},
+        // A file is a built quiz by its bytes, not its name: a missing q.exe is no built quiz
+        // (quiz_input_tests refuse --plain for a real one).
+        {{"html", "q.exe", "--plain"}, 1, "", "q.exe: error: cannot read the quiz source"},
         {{"judge", "--batch", "CHAT"},
          2,
          "",
