@@ -7,7 +7,7 @@
 #include "authoring/base/cp1252.h"
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
-#include "authoring/commands/judge_text.h"
+#include "authoring/commands/console_utf8.h"
 #include "authoring/commands/quiz_paths.h"
 #include "authoring/exe/quiz_executable.h"
 #include "authoring/package/quiz_assembly.h"

@@ -7,7 +7,7 @@
 #include "authoring/base/file_io.h"
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
-#include "authoring/commands/judge_text.h"
+#include "authoring/commands/console_utf8.h"
 #include "authoring/commands/quiz_paths.h"
 #include "authoring/exe/quiz_executable.h"
 #include "authoring/html/web_page.h"

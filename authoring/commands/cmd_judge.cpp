@@ -5,8 +5,9 @@
 #include "authoring/base/cp1252.h"
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
-#include "authoring/commands/judge_text.h"
+#include "authoring/commands/console_utf8.h"
 #include "content/package_format.h"
+#include "judge/text_compare.h"
 #include "judge/verdict.h"
 
 namespace {
@@ -40,6 +41,32 @@ const char* usage()
                "  --       take what follows as the two texts, even one that begins with '-'\n";
     }();
     return text.c_str();
+}
+
+// Converts a UTF-8 answer to code page 1252 as the player holds it: at most 259 bytes, no zero
+// byte. On failure *error says what is wrong, naming the text by its role ("the typed answer").
+bool answerTextToCp1252(const std::string& utf8, const char* role, std::string* out,
+                        std::string* error)
+{
+    std::string why;
+    if (!utf8ToCp1252(utf8, out, &why)) {
+        *error = std::string(role) + ": " + why;
+        return false;
+    }
+    char message[160];
+    if (out->find('\0') != std::string::npos) {
+        std::snprintf(message, sizeof message, "%s: holds a zero byte", role);
+        *error = message;
+        return false;
+    }
+    if (out->size() > static_cast<std::size_t>(kMaxTextLength)) {
+        std::snprintf(message, sizeof message,
+                      "%s: %zu bytes in code page 1252, more than the %d an answer holds", role,
+                      out->size(), kMaxTextLength);
+        *error = message;
+        return false;
+    }
+    return true;
 }
 
 // The verdict for two UTF-8 texts, in UTF-8; false with a message for a text the player cannot hold.

@@ -7,7 +7,7 @@
 #include "authoring/base/file_io.h"
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
-#include "authoring/commands/judge_text.h"
+#include "authoring/commands/console_utf8.h"
 #include "authoring/source/quiz_source.h"
 #include "authoring/source/starter_quiz.h"
 #include "content/package_format.h"

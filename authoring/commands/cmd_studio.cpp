@@ -8,7 +8,7 @@
 #include "authoring/base/file_io.h"
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
-#include "authoring/commands/judge_text.h"
+#include "authoring/commands/console_utf8.h"
 #include "authoring/commands/player_file.h"
 #include "authoring/html/base64.h"
 #include "studio_assets.h"

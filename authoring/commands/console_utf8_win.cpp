@@ -1,43 +1,12 @@
-#include "authoring/commands/judge_text.h"
+// The Windows half: arguments again from the wide command line, and the console switched to UTF-8.
+#include "authoring/commands/console_utf8.h"
 
-#include <cstdio>
-
-#ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
-#endif
-
-#include "authoring/base/cp1252.h"
-#include "judge/text_compare.h"
-
-bool answerTextToCp1252(const std::string& utf8, const char* role, std::string* out,
-                        std::string* error)
-{
-    std::string why;
-    if (!utf8ToCp1252(utf8, out, &why)) {
-        *error = std::string(role) + ": " + why;
-        return false;
-    }
-    char message[160];
-    if (out->find('\0') != std::string::npos) {
-        std::snprintf(message, sizeof message, "%s: holds a zero byte", role);
-        *error = message;
-        return false;
-    }
-    if (out->size() > static_cast<std::size_t>(kMaxTextLength)) {
-        std::snprintf(message, sizeof message,
-                      "%s: %zu bytes in code page 1252, more than the %d an answer holds", role,
-                      out->size(), kMaxTextLength);
-        *error = message;
-        return false;
-    }
-    return true;
-}
 
 std::vector<std::string> commandArgumentsUtf8(int argc, char** argv)
 {
     std::vector<std::string> args;
-#ifdef _WIN32
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide != nullptr && count >= argc) {
@@ -54,7 +23,6 @@ std::vector<std::string> commandArgumentsUtf8(int argc, char** argv)
     }
     if (wide != nullptr)
         LocalFree(wide);
-#endif
     for (int i = 0; i < argc; ++i)
         args.push_back(argv[i]);
     return args;
@@ -62,8 +30,6 @@ std::vector<std::string> commandArgumentsUtf8(int argc, char** argv)
 
 void useUtf8Console()
 {
-#ifdef _WIN32
     if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR)
         SetConsoleOutputCP(CP_UTF8);
-#endif
 }
