@@ -1,4 +1,5 @@
-// Whole-file reading and the parts of all-or-nothing writing that do not depend on the system.
+// Whole-file reading, standard output, and the parts of all-or-nothing writing that do not depend
+// on the system.
 #include "authoring/base/file_io.h"
 
 #include <cctype>
@@ -72,4 +73,12 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
         return false;
     }
     return true;
+}
+
+bool writeStandardOutput(const std::vector<unsigned char>& bytes)
+{
+    binaryStandardOutput();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        return false;
+    return std::fflush(stdout) == 0;
 }

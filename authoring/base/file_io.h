@@ -1,4 +1,4 @@
-// Whole-file reading and all-or-nothing writing for the authoring tool.
+// Whole-file reading, all-or-nothing writing and raw standard output for the authoring tool.
 #pragma once
 
 #include <string>
@@ -13,3 +13,7 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
 // is unchanged. An existing target keeps its permission bits.
 bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
                          std::string& error);
+
+// Writes bytes to standard output exactly as they are (on Windows the stream is switched to
+// binary first, so that no byte 10 gains a 13 before it) and flushes it; false when that fails.
+bool writeStandardOutput(const std::vector<unsigned char>& bytes);

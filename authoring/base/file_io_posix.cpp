@@ -1,4 +1,5 @@
-// All-or-nothing writing on POSIX systems: mkstemp beside the target, then rename.
+// The POSIX half of the tool's file handling: opening for reading, and all-or-nothing writing
+// through mkstemp beside the target and rename.
 #include "authoring/base/file_io.h"
 
 #include <fcntl.h>
@@ -14,6 +15,8 @@ std::FILE* openForReading(const std::string& path)
 {
     return std::fopen(path.c_str(), "rb");
 }
+
+void binaryStandardOutput() {}
 
 bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
                          std::string& error)

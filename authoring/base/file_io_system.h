@@ -15,3 +15,6 @@ std::string folderOfPath(const std::string& path, const char* separators);
 
 // Opens path for reading in binary mode, or returns null with errno set.
 std::FILE* openForReading(const std::string& path);
+
+// Makes standard output take bytes as they are: on Windows it starts in text mode.
+void binaryStandardOutput();

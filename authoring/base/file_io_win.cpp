@@ -1,7 +1,10 @@
-// All-or-nothing writing on Windows: a temporary file beside the target, then MoveFileEx. Every
-// Win32 file call of the tool's file handling is here.
+// The Windows half of the tool's file handling, and every Win32 file call it makes: opening for
+// reading, binary standard output, and all-or-nothing writing through a temporary file beside
+// the target and MoveFileEx.
 #include "authoring/base/file_io.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +15,11 @@
 std::FILE* openForReading(const std::string& path)
 {
     return std::fopen(path.c_str(), "rb");
+}
+
+void binaryStandardOutput()
+{
+    _setmode(_fileno(stdout), _O_BINARY);
 }
 
 bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,

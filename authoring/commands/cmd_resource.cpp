@@ -3,11 +3,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "authoring/base/file_io.h"
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
@@ -208,15 +203,7 @@ int runGetResourceCommand(int argc, char** argv)
         }
         return 0;
     }
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    if (!entry->data.empty() &&
-        std::fwrite(entry->data.data(), 1, entry->data.size(), stdout) != entry->data.size()) {
-        std::fprintf(stderr, "zibel %s: writing to standard output failed.\n", command);
-        return 1;
-    }
-    if (std::fflush(stdout) != 0) {
+    if (!writeStandardOutput(entry->data)) {
         std::fprintf(stderr, "zibel %s: writing to standard output failed.\n", command);
         return 1;
     }

@@ -6,49 +6,25 @@
 #include <random>
 #include <system_error>
 
-#ifndef _WIN32
-#include <csignal>
-#include <sys/wait.h>
-#endif
-
 #include "authoring/base/file_io.h"
 #include "authoring/exe/authenticode.h"
 #include "authoring/exe/certificate_table.h"
+#include "authoring/exe/code_signing_system.h"
 #include "authoring/exe/tool_path.h"
 
 namespace {
-
-#ifdef _WIN32
-const char kSigner[] = "osslsigncode.exe";
-#else
-const char kSigner[] = "osslsigncode";
-#endif
-
-// One argument for the shell popen() runs: sh on POSIX, cmd.exe on Windows (where file names
-// cannot hold a double quote).
-std::string quoted(const std::string& arg)
-{
-#ifdef _WIN32
-    return "\"" + arg + "\"";
-#else
-    std::string out = "'";
-    for (char c : arg)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-#endif
-}
 
 // osslsigncode beside the tool (as a Windows author may put it), else the one on the PATH.
 std::string signerProgram()
 {
     const std::string folder = toolFolder();
     if (!folder.empty()) {
-        const std::filesystem::path beside = std::filesystem::path(folder) / kSigner;
+        const std::filesystem::path beside = std::filesystem::path(folder) / signerName();
         std::error_code ec;
         if (std::filesystem::is_regular_file(beside, ec))
             return beside.string();
     }
-    return kSigner;
+    return signerName();
 }
 
 // A folder of its own in the system's temporary folder, removed with this object.
@@ -120,53 +96,30 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
         return false;
 
     // The password reaches osslsigncode by its file's name, or on its standard input.
-    // Without either, the certificate is taken to have no password. On Linux the standard input
-    // is named /dev/stdin: Debian 12's osslsigncode (2.5) reads "-" as a file of that name.
+    // Without either, the certificate is taken to have no password. The standard input
+    // has a name of its own on each system (passwordFromStandardInput).
     const char* fromEnvironment = std::getenv(kSignPasswordVariable);
-#ifdef _WIN32
-    const char standardInput[] = "-";
-#else
-    const char standardInput[] = "/dev/stdin";
-#endif
     std::string password;
     if (!key.passwordFile.empty())
-        password = " -readpass " + quoted(key.passwordFile);
+        password = " -readpass " + shellQuoted(key.passwordFile);
     else if (fromEnvironment)
-        password = std::string(" -readpass ") + standardInput;
-    std::string command = quoted(signerProgram()) + " sign -pkcs12 " + quoted(key.certificate) +
-                          password + " -h sha256 -in " + quoted(input.string()) + " -out " +
-                          quoted(output.string()) + " >" + quoted(log.string()) + " 2>&1";
-#ifdef _WIN32
-    command = "\"" + command + "\"";  // cmd.exe /c takes the outer quotes off
-    FILE* pipe = _popen(command.c_str(), "wb");
-#else
-    // osslsigncode may end before it reads the password (a wrong certificate path, say): writing
-    // to it must then fail, not end the tool.
-    struct sigaction ignore = {}, previous = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &previous);
-    FILE* pipe = popen(command.c_str(), "w");
-#endif
-    if (!pipe) {
-#ifndef _WIN32
-        sigaction(SIGPIPE, &previous, nullptr);
-#endif
-        error = std::string("cannot run ") + kSigner;
+        password = std::string(" -readpass ") + passwordFromStandardInput();
+    std::string command = shellQuoted(signerProgram()) + " sign -pkcs12 " +
+                          shellQuoted(key.certificate) + password + " -h sha256 -in " +
+                          shellQuoted(input.string()) + " -out " + shellQuoted(output.string()) +
+                          " >" + shellQuoted(log.string()) + " 2>&1";
+    bool started = false;
+    const bool ran =
+        runShellCommand(command,
+                        key.passwordFile.empty() && fromEnvironment ? fromEnvironment : nullptr,
+                        started);
+    if (!started) {
+        error = std::string("cannot run ") + signerName();
         return false;
     }
-    if (key.passwordFile.empty() && fromEnvironment)
-        std::fputs(fromEnvironment, pipe);
-#ifdef _WIN32
-    const int status = _pclose(pipe);
-    const bool ran = status == 0;
-#else
-    const int status = pclose(pipe);
-    sigaction(SIGPIPE, &previous, nullptr);
-    const bool ran = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-#endif
     if (!ran || !std::filesystem::is_regular_file(output, ec)) {
         const std::string said = fileText(log);
-        error = std::string(kSigner) + " could not sign the quiz" +
+        error = std::string(signerName()) + " could not sign the quiz" +
                 (said.empty() ? std::string(" (is it installed?)") : ": " + said);
         return false;
     }
@@ -176,7 +129,7 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
     PeSignature signature;
     if (!readSignature(out.data(), out.size(), signature, error) || !signature.present) {
         out.clear();
-        error = std::string(kSigner) + " wrote no signature";
+        error = std::string(signerName()) + " wrote no signature";
         return false;
     }
     const SignatureReport report = inspectSignature(out, signature);

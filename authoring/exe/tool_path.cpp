@@ -4,25 +4,6 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-std::string toolFolder()
-{
-#ifdef _WIN32
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return "";
-    return std::filesystem::path(path).parent_path().string();
-#else
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().string();
-#endif
-}
-
 std::string defaultPlayerPath(std::string& tried)
 {
     std::vector<std::string> candidates;
