@@ -122,7 +122,7 @@ def main():
         # data: addresses; nothing is ever fetched.
         media = "img-src blob: data:; media-src blob: data:; "
     else:
-        script = read(folder, "page_library.js") + fill(read(folder, "page.js"), (("@WASM@", core),))
+        script = read(folder, "page_library.js", "scorm.js") + fill(read(folder, "page.js"), (("@WASM@", core),))
         style = font_faces() + read(folder, "page.css")
         template, split, prefix = "page.html", "@QUIZ@", "WebPage"
         built = bool(core)

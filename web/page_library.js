@@ -8,7 +8,11 @@
 //                                        as `zibel html` writes it) inside root, which holds the
 //                                        markup of web/page_body.html; o.ownDocument: the page is
 //                                        the quiz's own (its title, answers kept in the browser
-//                                        unless the quiz says remember = false)
+//                                        unless the quiz says remember = false); o.remember:
+//                                        false keeps nothing in the browser; o.answers: the
+//                                        answers to start with, by field (from 1), over those
+//                                        kept; o.onChange(state): called once answers were
+//                                        judged, with the board's state()
 // One core instance holds one quiz at a time: play() loads its quiz into the core it is given.
 const ZibelPage = (function () {
   'use strict';
@@ -67,7 +71,8 @@ const ZibelPage = (function () {
   function play(root, data, core, options) {
     const own = !!(options && options.ownDocument);
     // Kept in the browser between visits, unless the quiz is for computers that pupils share.
-    const remember = own && data.remember !== 0;
+    const remember = own && data.remember !== 0 && !(options && options.remember === false);
+    const onChange = options && options.onChange;
     function memory() { return new Uint8Array(core.memory.buffer); }
     function put(bytes) {
       const at = core.zibel_alloc(bytes.length + 1);
@@ -427,10 +432,28 @@ const ZibelPage = (function () {
 
     // Answers kept in the browser under the quiz's identity.
     function keepAnswers() {
-      if (building || !remember) return;
-      try {
-        localStorage.setItem(storageKey, JSON.stringify(fields.map((f) => (f ? f.value : ''))));
-      } catch (e) { /* storage refused (private mode, full): the answers stay on screen */ }
+      if (building) return;
+      if (remember) {
+        try {
+          localStorage.setItem(storageKey, JSON.stringify(fields.map((f) => (f ? f.value : ''))));
+        } catch (e) { /* storage refused (private mode, full): the answers stay on screen */ }
+      }
+      if (onChange) onChange(state());
+    }
+
+    // The answers by field (from 1; an unused slot's as ""), and how many of the fields in use
+    // are right.
+    function state() {
+      const answers = [];
+      let right = 0, max = 0;
+      for (let n = 1; n <= quiz.fieldCount; ++n) {
+        const used = fields[n] && !fields[n].hidden;
+        answers.push(used ? fields[n].value : '');
+        if (!used) continue;
+        ++max;
+        if (statuses[n].verdict === VERDICT_RIGHT) ++right;
+      }
+      return { right, max, answers };
     }
 
     if (remember) window.addEventListener('pagehide', keepAnswers);
@@ -591,6 +614,7 @@ const ZibelPage = (function () {
       laidOut = layOutPictures();
       const first = firstField();
       if (first) first.focus();
+      if (onChange) onChange(state());
     }
     const firstField = () => fields.find((f) => f && !f.hidden);
 
@@ -616,13 +640,18 @@ const ZibelPage = (function () {
     quiz.hintMode = core.zibel_number(3);
     buildHeader();
     if (outcome !== 0) showMessage(decode(cString(core.zibel_load_message())));
-    buildBoard(data.media || {}, keptAnswers());
+    const given = options && options.answers;
+    buildBoard(data.media || {}, given ? (n) => (typeof given[n - 1] === 'string' ? given[n - 1].slice(0, FIELD_LIMIT) : '')
+      : keptAnswers());
     laidOut = layOutPictures();
 
     return {
       // Lays out the picture rows once the pictures are decoded (a promise).
       laidOut,
       firstField,
+      state,
+      // A note for the player where the page's messages go.
+      note: showMessage,
       // For a page that draws the quiz again (the studio's preview): frees this drawing's media.
       dispose: releaseMedia,
       // The verdict of typed texts for slots of the quiz, [question, slot, typed] each, and the

@@ -9,10 +9,8 @@
 #include "authoring/commands/commands.h"
 #include "authoring/commands/console_utf8.h"
 #include "authoring/commands/quiz_paths.h"
-#include "authoring/exe/quiz_executable.h"
+#include "authoring/commands/web_quiz_input.h"
 #include "authoring/html/web_page.h"
-#include "authoring/package/quiz_assembly.h"
-#include "zibel_settings.h"
 
 namespace {
 
@@ -51,36 +49,12 @@ int runHtmlCommand(int argc, char** argv)
     const std::string sourcePath = args.positional()[0];
     if (output.empty())
         output = defaultOutput(sourcePath, ".html");
-    const bool fromSource = isQuizSource(sourcePath);
-    if (plain && !fromSource)
+    if (plain && !isQuizSource(sourcePath))
         return args.misuse("--plain is for a quiz source; an executable's quiz is kept as stored");
 
     Diagnostics d;
-    if (!webPageAvailable())
-        d.error(sourcePath, 0,
-                "this zibel was built without the web page's core (emcc was not found); install "
-                "Debian's emscripten package and build again");
-
     WebQuiz page;
-    page.builtIn.assign(kBuiltInBlock, kBuiltInBlock + kBuiltInBlockSize);
-    page.progressName = std::filesystem::path(output).stem().string() + ".txt";
-    QuizSource quiz;
-    if (!d.hasErrors()) {
-        if (fromSource) {
-            assembleQuiz(sourcePath, plain, quiz, page.media, page.blocks, d);
-            page.remember = quiz.webRemember;
-        } else {
-            LoadedQuiz loaded;
-            std::string why;
-            if (!readQuizFile(sourcePath, loaded, why))
-                d.error(sourcePath, 0, why);
-            page.blocks = loaded.blocks;
-            page.media = loaded.media;
-        }
-    }
-    if (!d.hasErrors())
-        checkWebQuiz(page, fromSource ? &quiz : nullptr, sourcePath, d);
-    if (!d.hasErrors()) {
+    if (readWebQuiz(sourcePath, plain, output, page, d)) {
         std::string why;
         if (std::filesystem::exists(output) && std::filesystem::equivalent(output, sourcePath))
             d.error(sourcePath, 0, "the output " + output + " is the source; choose another -o");

@@ -12,4 +12,5 @@ int runGetResourceCommand(int argc, char** argv);
 int runJudgeCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
 int runHtmlCommand(int argc, char** argv);
+int runScormCommand(int argc, char** argv);
 int runStudioCommand(int argc, char** argv);

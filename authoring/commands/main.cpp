@@ -25,6 +25,7 @@ const Command kCommands[] = {
     {"judge", runJudgeCommand, "print the verdict the player gives an answer"},
     {"check", runCheckCommand, "warn about accepted answers that judge surprisingly"},
     {"html", runHtmlCommand, "write a quiz as one self-contained web page"},
+    {"scorm", runScormCommand, "write a quiz as a SCORM package for a learning platform"},
     {"studio", runStudioCommand, "write Zibel Studio, the page that makes and exports quizzes"},
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "authoring/base/cp1252.h"
 #include "authoring/html/base64.h"
 #include "authoring/source/quiz_media.h"
 #include "content/quiz_reader.h"
@@ -26,15 +27,19 @@ void addPicture(std::string& json, const char* bytesKey, const char* flagKey,
             "\":" + (exchanged ? "1" : "0");
 }
 
+LoadOutcome readBlocks(const WebQuiz& page, QuizState& state)
+{
+    return readQuiz(&state, {page.builtIn.data(), static_cast<int>(page.builtIn.size())},
+                    {page.blocks.package.data(), static_cast<int>(page.blocks.package.size())},
+                    {page.blocks.rewards.data(), static_cast<int>(page.blocks.rewards.size())},
+                    nullptr, nullptr);
+}
+
 // The blocks must read in the page as they read in the player.
 void checkBlocksLoad(const WebQuiz& page, const std::string& file, Diagnostics& d)
 {
     QuizState state;
-    const LoadOutcome outcome =
-        readQuiz(&state, {page.builtIn.data(), static_cast<int>(page.builtIn.size())},
-                 {page.blocks.package.data(), static_cast<int>(page.blocks.package.size())},
-                 {page.blocks.rewards.data(), static_cast<int>(page.blocks.rewards.size())},
-                 nullptr, nullptr);
+    const LoadOutcome outcome = readBlocks(page, state);
     if (outcome != kLoadOk)
         d.error(file, 0,
                 std::string("the quiz does not read back as the player reads it: ") +
@@ -90,6 +95,12 @@ bool browserCannotPlay(const std::vector<unsigned char>& clip)
     return std::strcmp(format, "WAV") != 0 && std::strcmp(format, "MP3") != 0;
 }
 
+std::string webQuizTitle(const WebQuiz& quiz)
+{
+    QuizState state;
+    return readBlocks(quiz, state) == kLoadOk ? cp1252ToUtf8(state.title) : "";
+}
+
 std::string webQuizIdentity(const QuizBlocks& blocks)
 {
     // FNV-1a, 64 bits, over both blocks with their sizes between them.
@@ -124,7 +135,9 @@ std::string webQuizData(const WebQuiz& quiz)
                        base64(std::vector<unsigned char>(quiz.progressName.begin(), quiz.progressName.end())) + "\",\"builtIn\":\"" + base64(quiz.builtIn) +
                        "\",\"package\":\"" + base64(quiz.blocks.package) + "\",\"codes\":\"" +
                        base64(quiz.blocks.rewards) + "\",\"remember\":" +
-                       (quiz.remember ? "1" : "0") + ",\"media\":{";
+                       (quiz.remember ? "1" : "0") +
+                       (quiz.scorm.empty() ? "" : ",\"scorm\":\"" + quiz.scorm + "\"") +
+                       ",\"media\":{";
     bool first = true;
     for (std::size_t i = 0; i < quiz.media.size(); ++i) {
         const QuestionMedia& m = quiz.media[i];

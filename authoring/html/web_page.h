@@ -18,6 +18,8 @@ struct WebQuiz {
     std::vector<QuestionMedia> media;    // file bytes, one entry per question
     std::string progressName;            // the progress file "Sauver" writes (UTF-8)
     bool remember = true;                // answers kept in the browser between visits
+    std::string scorm;                   // "1.2" or "2004" in a SCORM package: the page looks
+                                         // for the platform's API; "" for none
 };
 
 // Checks the quiz of a page: its blocks must read in the page as they read in the player (an
@@ -32,6 +34,9 @@ std::string webQuizData(const WebQuiz& quiz);
 // The page's bytes. Pictures go in as the executable stores them (exchanged nibbles, PNG as it
 // is) and clips unchanged; the page's core restores the pictures.
 std::vector<unsigned char> webPageBytes(const WebQuiz& quiz);
+
+// The quiz's title as the player shows it, in UTF-8 ("" when the blocks do not read).
+std::string webQuizTitle(const WebQuiz& quiz);
 
 // The quiz's identity, under which the page keeps its answers in the browser: a hash of the
 // stored blocks, as 16 hexadecimal digits.

@@ -20,7 +20,7 @@
 #include "authoring/source/quiz_source.h"
 #include "authoring/source/starter_quiz.h"
 #include "authoring/source/text_fit.h"
-#include "authoring/wasm/zip_archive.h"
+#include "authoring/package/zip_archive.h"
 #include "content/package_format.h"
 #include "judge/status_colour.h"
 #include "judge/verdict.h"

@@ -56,7 +56,7 @@ STUDIO_EXPORT void studio_files();
 // --- Opening -----------------------------------------------------------------------------------
 
 // Replaces the draft with the quiz.toml and media files of a .zip: those of the archive's top,
-// or of the one folder that holds a quiz.toml. 0, or a ZipResult (authoring/wasm/zip_archive.h)
+// or of the one folder that holds a quiz.toml. 0, or a ZipResult (authoring/package/zip_archive.h)
 // with the entry at fault in the output buffer, or 100 when the archive holds no quiz.toml and
 // 101 when it holds several in different folders. Nothing of the draft changes on failure.
 STUDIO_EXPORT int studio_open_zip(const unsigned char* bytes, int size);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "authoring/wasm/zip_archive.h"
+#include "authoring/package/zip_archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

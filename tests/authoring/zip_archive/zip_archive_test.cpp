@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/wasm/zip_archive.h"
+#include "authoring/package/zip_archive.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "authoring/wasm/zip_archive.h"
+#include "authoring/package/zip_archive.h"
 
 #include <array>
 

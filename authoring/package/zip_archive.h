@@ -1,4 +1,5 @@
-// Zip archives for the studio: a quiz source travels as one .zip of quiz.toml and its media files.
+// Zip archives: a quiz source travels as one .zip of quiz.toml and its media files (the studio),
+// and a SCORM package is one (zibel scorm).
 // The reader takes stored and deflated entries (inflated by the player's own inflate,
 // media/inflate.h) and refuses, before unpacking anything, archives that claim more entries or
 // more unpacked bytes than a quiz can need and names that would climb out of the archive's folder.
