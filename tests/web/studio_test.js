@@ -10,70 +10,32 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
 const { launch, openPage } = require('./browser.js');
+const studioPage = require('./studio_page.js');
+const { zibel, python, zipFolder } = studioPage;
 
 const examples = process.env.ZIBEL_EXAMPLES;
 const work = process.env.ZIBEL_WORK;
 const player = process.env.ZIBEL_PLAYER;
 fs.rmSync(work, { recursive: true, force: true });
 fs.mkdirSync(work, { recursive: true });
-const downloads = path.join(work, 'downloads');
-fs.mkdirSync(downloads);
-
-function zibel(...args) {
-  const runner = process.env.ZIBEL_EMULATOR ? process.env.ZIBEL_EMULATOR.split(';').filter(Boolean) : [];
-  const [program, ...rest] = [...runner, process.env.ZIBEL, ...args];
-  execFileSync(program, rest, { stdio: ['ignore', 'ignore', 'inherit'] });
-}
-
-// Python's zipfile writes the archives: deflated, as most archivers write them.
-function python(script, ...args) {
-  execFileSync('python3', ['-c', script, ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
-}
-const ZIP_FOLDER = `
-import os, sys, zipfile
-folder, out = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
-    for top, dirs, files in os.walk(folder):
-        for f in sorted(files):
-            full = os.path.join(top, f)
-            z.write(full, os.path.relpath(full, folder))
-`;
 const UNZIP = 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])';
 
-async function downloaded(name) {
-  const file = path.join(downloads, name);
-  for (let i = 0; i < 200; ++i) {
-    if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  throw new Error('no download ' + name);
-}
-
-function forget(name) {
-  fs.rmSync(path.join(downloads, name), { force: true });
-}
-
-let browser, page, foreign, errors;
+let browser, page, foreign, errors, saved;
 const studio = path.join(work, 'zibel-studio.html');
 test.before(async () => {
   zibel('studio', '-o', studio, '--player', player);
   browser = await launch();
   ({ page, foreign, errors } = await openPage(browser, 'file://' + studio, 1400, 1000));
-  const cdp = await page.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  saved = studioPage.downloads(page, path.join(work, 'downloads'));
+  await saved.allow();
 });
 test.after(async () => { if (browser) await browser.close(); });
 
-const openings = () => page.$eval('html', (e) => Number(e.dataset.opened || 0));
-async function open(file) {
-  const before = await openings();
-  const input = await page.$('#studio-open');
-  await input.uploadFile(file);
-  await page.waitForFunction((n) => Number(document.documentElement.dataset.opened || 0) > n, {}, before);
-}
-const message = () => page.$eval('#studio-message', (e) => (e.hidden ? '' : e.textContent));
+const downloaded = (name) => saved.bytes(name);
+const forget = (name) => saved.forget(name);
+const open = (file) => studioPage.open(page, file);
+const message = () => studioPage.shown(page, 'studio-message');
 
 const names = fs.readdirSync(examples).filter((n) => fs.existsSync(path.join(examples, n, 'quiz.toml')));
 
@@ -83,7 +45,7 @@ test('each example opens as a .zip and exports what the command line writes', as
     zibel('build', source, '-o', path.join(work, name + '.exe'), '--player', player);
     zibel('html', source, '-o', path.join(work, name + '.html'));
     const zip = path.join(work, name + '.zip');
-    python(ZIP_FOLDER, path.join(examples, name), zip);
+    zipFolder(path.join(examples, name), zip);
 
     await open(zip);
     assert.equal(await message(), '', name);
@@ -164,16 +126,7 @@ test('a picture dropped onto its question takes its place; Alt+Down moves a ques
   await page.click('#studio-new');
   await page.waitForSelector('#studio-q1-picture');
   const picture = fs.readdirSync(path.join(examples, 'nature', 'images')).find((f) => /\.(png|jpg)$/i.test(f));
-  const bytes = fs.readFileSync(path.join(examples, 'nature', 'images', picture)).toString('base64');
-  await page.evaluate((name, b64) => {
-    const raw = atob(b64);
-    const data = new Uint8Array(raw.length);
-    for (let i = 0; i < raw.length; ++i) data[i] = raw.charCodeAt(i);
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([data], name));
-    const row = document.getElementById('studio-q1-picture').parentElement;
-    row.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, picture, bytes);
+  await studioPage.drop(page, 'studio-q1-picture', picture, fs.readFileSync(path.join(examples, 'nature', 'images', picture)));
   await page.waitForFunction((name) => {
     const img = document.querySelector('#studio-q1 .studio-thumbnail');
     return img && img.alt === name;
@@ -192,16 +145,7 @@ test('a picture dropped onto its question takes its place; Alt+Down moves a ques
 
   // Another picture of the same name, for question 1, keeps both under names of their own.
   const other = fs.readdirSync(path.join(examples, 'nature', 'images')).find((f) => /\.(png|jpg)$/i.test(f) && f !== picture);
-  const otherBytes = fs.readFileSync(path.join(examples, 'nature', 'images', other)).toString('base64');
-  await page.evaluate((name, b64) => {
-    const raw = atob(b64);
-    const data = new Uint8Array(raw.length);
-    for (let i = 0; i < raw.length; ++i) data[i] = raw.charCodeAt(i);
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([data], name));
-    document.getElementById('studio-q1-picture').parentElement.dispatchEvent(
-      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, picture, otherBytes);
+  await studioPage.drop(page, 'studio-q1-picture', picture, fs.readFileSync(path.join(examples, 'nature', 'images', other)));
   const renamed = picture.replace(/(\.[^.]*)$/, '-2$1');
   await page.waitForFunction((name) => {
     const img = document.querySelector('#studio-q1 .studio-thumbnail');
