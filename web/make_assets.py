@@ -112,8 +112,10 @@ def main():
     body = read(folder, "page_body.html").rstrip("\n")
     if studio:
         studio_core = module(args[3] if len(args) > 3 else "")
-        # The page library, the studio's core calls, then the studio, which carries both modules.
-        script = read(folder, "page_library.js", "studio_core.js") + fill(read(folder, "studio.js"), (
+        # The page library, the studio's core calls, its undo and autosave, then the studio,
+        # which carries both modules.
+        script = read(folder, "page_library.js", "studio_core.js", "studio_history.js",
+                      "studio_autosave.js") + fill(read(folder, "studio.js"), (
             ("@WASM@", core), ("@STUDIO_WASM@", studio_core)))
         style = font_faces() + read(folder, "page.css", "studio.css")
         template, split, prefix = "studio.html", "@PLAYER@", "StudioPage"

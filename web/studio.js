@@ -55,6 +55,8 @@
   let openings = 0;
   let previewBoard = null;  // the preview's drawing, whose media go when it is drawn again
   let thumbnails = [];      // the blob: addresses of the form's thumbnails
+  let history = null;       // undo and redo (web/studio_history.js)
+  let autosave = null;      // the draft in the browser's storage (web/studio_autosave.js)
 
   function showMessage(text) {
     const box = $('studio-message');
@@ -114,6 +116,7 @@
       const folder = chosen[0].webkitRelativePath ? chosen[0].webkitRelativePath.split('/')[0] : 'quiz';
       $('studio-name').value = folder;
     }
+    changed('files');
     refresh(true);
   }
 
@@ -128,15 +131,44 @@
     return e;
   }
 
-  // An edit of one field; the core writes quiz.toml anew.
-  function edit(key, index, value, field) {
+  // An edit of one field; the core writes quiz.toml anew. kind 'files' when media came with it.
+  function edit(key, index, value, field, kind) {
     const result = call('edit', key, index, String(value));
     const note = field && field.parentElement.querySelector('.studio-field-error');
     if (note) {
       note.textContent = result === 2 ? 'Ce texte ne peut pas être gardé : ' + outputText() : '';
       note.hidden = result !== 2;
     }
+    if (result === 0) changed(kind || 'field', key + ' ' + index);
     return result === 0;
+  }
+
+  // After every edit of the draft: a step to undo, and the draft into the browser's storage.
+  function changed(kind, key) {
+    history.record(kind, key, $('studio-name').value);
+    saveDraft(history.current());
+    showHistory();
+  }
+
+  function saveDraft(step, exported) {
+    // For scripts and tests: "true" once the browser's storage holds the draft as it is.
+    document.documentElement.dataset.autosaved = 'pending';
+    if (exported) autosave.exported(step); else autosave.changed(step);
+  }
+
+  function showHistory() {
+    $('studio-undo').disabled = !history.canUndo();
+    $('studio-redo').disabled = !history.canRedo();
+  }
+
+  function travel(move) {
+    if (!move) return;
+    const [step, leaving] = move;
+    StudioHistory.put(core, step, leaving);
+    $('studio-name').value = step.name;
+    saveDraft(step);
+    showHistory();
+    refresh(true);
   }
 
   function textField(box, id, label, value, key, index, multiline) {
@@ -239,7 +271,7 @@
       const bytes = new Uint8Array(await file.arrayBuffer());
       const name = freeName(file.name, bytes);
       call('file_put', name, bytes);
-      if (edit(key, j, name, input)) refresh(true);
+      if (edit(key, j, name, input, 'files')) refresh(true);
     };
     input.addEventListener('change', () => take(input.files[0]));
     // A file dropped onto the field's row takes its place, as one picked would.
@@ -286,7 +318,9 @@
   }
 
   function questionOp(op, j, to) {
-    if (call('question', op, j, to || 0) === 0) refresh(true);
+    if (call('question', op, j, to || 0) !== 0) return;
+    changed('source');
+    refresh(true);
   }
 
   function renderQuestion(form, q, j) {
@@ -448,18 +482,21 @@
     refresh(false);
     if (call('export_exe') !== 0) return showMessage('Le quiz ne peut pas être écrit : ' + diagnostics().list.map((d) => d.text).join(' ; '));
     download(output(), baseName() + '.exe', 'application/vnd.microsoft.portable-executable');
+    saveDraft(history.current(), true);
   }
 
   function exportHtml() {
     refresh(false);
     if (call('export_html', baseName()) !== 0) return showMessage('La page ne peut pas être écrite : ' + diagnostics().list.map((d) => d.text).join(' ; '));
     download(output(), baseName() + '.html', 'text/html');
+    saveDraft(history.current(), true);
   }
 
   function saveZip() {
     refresh(false);
     if (call('export_zip') !== 0) return showMessage('La source ne peut pas être enregistrée.');
     download(output(), baseName() + '.zip', 'application/zip');
+    saveDraft(history.current(), true);
   }
 
   // --- Start -----------------------------------------------------------------------------------
@@ -487,19 +524,72 @@
       $('studio-new').addEventListener('click', () => {
         call('new', Number($('studio-new-kind').value));
         $('studio-name').value = 'quiz';
+        changed('files');
         refresh(true);
       });
       $('studio-save-zip').addEventListener('click', saveZip);
       $('studio-export-exe').addEventListener('click', exportExe);
       $('studio-export-html').addEventListener('click', exportHtml);
-      $('studio-name').addEventListener('input', scheduleRefresh);
-      call('new', 0);
-      refresh(true);
-      // For the benchmark: the core, and the redraw that follows an edit.
-      window.zibelStudio = { core, refresh: () => refresh(false) };
-      document.documentElement.dataset.readyMs = performance.now().toFixed(1);
-      document.documentElement.dataset.ready = 'true';
+      $('studio-name').addEventListener('input', () => { changed('field', 'name'); scheduleRefresh(); });
+      $('studio-undo').addEventListener('click', () => travel(history.undo()));
+      $('studio-redo').addEventListener('click', () => travel(history.redo()));
+      document.addEventListener('keydown', undoKeys);
+      history = StudioHistory.create(core);
+      autosave = StudioAutosave.create({
+        stopped: showAutosaveStopped,
+        saved: () => { document.documentElement.dataset.autosaved = 'true'; },
+      });
+      return autosave.restore().then((stored) => {
+        if (stored) {
+          StudioHistory.put(core, stored);
+          $('studio-name').value = stored.name;
+          showAutosaveNote(stored.time);
+          document.documentElement.dataset.autosaved = 'true';
+        } else {
+          call('new', 0);
+        }
+        history.reset($('studio-name').value, stored && stored.files);
+        showHistory();
+        refresh(true);
+        // For the benchmark and the tests: the core, and the redraw that follows an edit.
+        window.zibelStudio = { core, refresh: () => refresh(false) };
+        document.documentElement.dataset.readyMs = performance.now().toFixed(1);
+        document.documentElement.dataset.ready = 'true';
+      });
     });
+  }
+
+  // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, wherever the focus is but in "Essayer" and in
+  // the preview, whose texts are no part of the draft and keep the browser's own undo.
+  function undoKeys(e) {
+    if (!(e.ctrlKey || e.metaKey) || e.altKey) return;
+    const key = e.key.toLowerCase();
+    const redo = key === 'y' || (key === 'z' && e.shiftKey);
+    if (key !== 'z' && !redo) return;
+    if (e.target instanceof Element && e.target.closest('.studio-try, .studio-preview')) return;
+    e.preventDefault();
+    travel(redo ? history.redo() : history.undo());
+  }
+
+  // --- Autosave notes --------------------------------------------------------------------------
+
+  function showAutosaveNote(time) {
+    const when = new Date(time);
+    const note = $('studio-autosave-note');
+    note.textContent = 'Le brouillon de votre dernière visite a été restauré'
+      + (isNaN(when) ? '' : ' (enregistré le ' + when.toLocaleDateString('fr-FR', { day: 'numeric', month: 'long', year: 'numeric' })
+        + ' à ' + when.toLocaleTimeString('fr-FR', { hour: '2-digit', minute: '2-digit' }) + ')')
+      + '. « Créer » commence un nouveau quiz.';
+    note.hidden = false;
+  }
+
+  function showAutosaveStopped(reason) {
+    const warning = $('studio-autosave-warning');
+    warning.textContent = (reason === 'full'
+      ? 'L\'enregistrement automatique est arrêté : le navigateur n\'a plus de place pour le brouillon.'
+      : 'L\'enregistrement automatique est arrêté : le navigateur ne laisse pas le studio garder le brouillon.')
+      + ' Votre travail reste dans cette page tant qu\'elle est ouverte : enregistrez la source (.zip) ou téléchargez le quiz pour le garder.';
+    warning.hidden = false;
   }
 
   start().catch((e) => showMessage('Le studio ne peut pas démarrer : ' + e.message));

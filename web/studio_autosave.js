@@ -1,0 +1,161 @@
+// The studio's autosave: after every edit the draft (a step of StudioHistory: its files and the
+// page's file name) goes into the browser's IndexedDB, and the next visit starts from it. Files are
+// kept one per record of their own, so that a media file is written once, when it first appears,
+// and an edit writes only the new quiz.toml and the list of files. One write runs at a time; edits
+// made meanwhile are written, the latest only, when it ends.
+//
+// It also knows whether there is work that the author has not downloaded (a saved .zip or an
+// exported quiz) since the last edit, and has the browser ask before such a tab closes.
+//
+//   const autosave = StudioAutosave.create({ stopped(reason), saved() })
+//                             saved: the storage holds the latest step, and no write waits
+//   autosave.restore()        a promise of the stored { files, name, time } or null; a browser
+//                             that refuses storage calls stopped('unavailable') and gives null
+//   autosave.changed(step)    after an edit: the draft is unsaved, and written
+//   autosave.exported(step)   after a download of the draft: nothing is unsaved
+//   autosave.unsaved()
+// stopped('full') comes when a write finds the storage full, stopped('failed') when it fails
+// otherwise: autosave ends there, and the draft stays in the page.
+const StudioAutosave = (function () {
+  'use strict';
+
+  const DATABASE = 'zibel-studio';
+  const DRAFT = 'draft';  // one record: { names: [[file name, key in FILES]], name, unsaved, time }
+  const FILES = 'files';  // the files' bytes by key
+
+  function request(r) {
+    return new Promise((resolve, reject) => {
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+  }
+
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const r = indexedDB.open(DATABASE, 1);
+      r.onupgradeneeded = () => {
+        r.result.createObjectStore(DRAFT);
+        r.result.createObjectStore(FILES);
+      };
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+      r.onblocked = () => reject(new Error('blocked'));
+    });
+  }
+
+  function create(events) {
+    let database = null;
+    let stopped = false;
+    let unsaved = false;
+    let writing = false;
+    let waiting = null;          // the step to write when the running write ends
+    const keys = new WeakMap();  // bytes -> their key in FILES
+    const stored = new Set();    // the keys that FILES holds: a file is written when it is not there
+    let nextKey = 0;
+
+    function stop(reason) {
+      if (stopped) return;
+      stopped = true;
+      waiting = null;
+      events.stopped(reason);
+    }
+
+    function keyOf(bytes) {
+      let key = keys.get(bytes);
+      if (key === undefined) {
+        key = Date.now().toString(36) + '-' + (nextKey++);
+        keys.set(bytes, key);
+      }
+      return key;
+    }
+
+    function write(step) {
+      return new Promise((resolve, reject) => {
+        const names = [];
+        for (const [name, bytes] of step.files) names.push([name, keyOf(bytes)]);
+        const used = new Set(names.map((n) => n[1]));
+        const t = database.transaction([DRAFT, FILES], 'readwrite');
+        t.oncomplete = () => {
+          stored.clear();
+          used.forEach((key) => stored.add(key));
+          resolve();
+        };
+        t.onabort = () => reject(t.error || new Error('aborted'));
+        const files = t.objectStore(FILES);
+        try {
+          for (const [, bytes] of step.files) {
+            const key = keys.get(bytes);
+            if (!stored.has(key)) files.put(bytes, key);
+          }
+          t.objectStore(DRAFT).put({ names, name: step.name, unsaved, time: Date.now() }, DRAFT);
+          // The files of this step only are kept (a step undone to later writes its own again).
+          files.getAllKeys().onsuccess = (e) => {
+            for (const key of e.target.result) if (!used.has(key)) files.delete(key);
+          };
+        } catch (err) {
+          try { t.abort(); } catch (ignored) { /* already over */ }
+          reject(err);
+        }
+      });
+    }
+
+    function schedule(step) {
+      if (stopped || !database) return;
+      if (writing) { waiting = step; return; }
+      writing = true;
+      write(step).then(() => {
+        writing = false;
+        if (waiting) { const next = waiting; waiting = null; schedule(next); } else events.saved();
+      }, (err) => {
+        writing = false;
+        stop(err && err.name === 'QuotaExceededError' ? 'full' : 'failed');
+      });
+    }
+
+    window.addEventListener('beforeunload', (e) => {
+      if (!unsaved) return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
+
+    return {
+      restore() {
+        let opened;
+        try { opened = openDatabase(); } catch (err) { opened = Promise.reject(err); }
+        return opened.then((db) => {
+          database = db;
+          db.onversionchange = () => { db.close(); database = null; };
+          const t = db.transaction([DRAFT, FILES], 'readonly');
+          return request(t.objectStore(DRAFT).get(DRAFT)).then((record) => {
+            if (!record) return null;
+            return Promise.all(record.names.map(([, key]) => request(t.objectStore(FILES).get(key)))).then((all) => {
+              if (all.some((b) => !(b instanceof Uint8Array))) return null;
+              const files = new Map();
+              record.names.forEach(([name, key], i) => {
+                files.set(name, all[i]);
+                keys.set(all[i], key);
+                stored.add(key);
+              });
+              unsaved = record.unsaved;
+              return { files, name: record.name, time: record.time };
+            });
+          });
+        }, (err) => {
+          stop(err && err.name === 'QuotaExceededError' ? 'full' : 'unavailable');
+          return null;
+        }).catch(() => null);  // a record that does not read is no draft
+      },
+      changed(step) {
+        unsaved = true;
+        schedule(step);
+      },
+      exported(step) {
+        unsaved = false;
+        schedule(step);
+      },
+      unsaved() { return unsaved; },
+    };
+  }
+
+  return { create };
+})();
