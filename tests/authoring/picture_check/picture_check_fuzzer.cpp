@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const MediaRef ref{"picture", 7};
     const std::vector<unsigned char> file(data, data + size);
     Diagnostics d;
-    checkQuizPicture(file, quiz, ref, 1, "picture", d);
+    checkQuizPicture(file, checkPicture(file), quiz, ref, 1, "picture", d);
     for (const Diagnostic& m : d.all())
         if (m.file != quiz.file || m.line != ref.line || m.text.empty())
             std::abort();
