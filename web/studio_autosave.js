@@ -10,7 +10,8 @@
 //   const autosave = StudioAutosave.create({ stopped(reason), saved() })
 //                             saved: the storage holds the latest step, and no write waits
 //   autosave.restore()        a promise of the stored { files, name, time } or null; a browser
-//                             that refuses storage calls stopped('unavailable') and gives null
+//                             that refuses storage, or does not answer, calls
+//                             stopped('unavailable') and gives null
 //   autosave.changed(step)    after an edit: the draft is unsaved, and written
 //   autosave.exported(step)   after a download of the draft: nothing is unsaved
 //   autosave.unsaved()
@@ -30,16 +31,24 @@ const StudioAutosave = (function () {
     });
   }
 
+  // A browser that does not answer within a few seconds counts as one without storage: the
+  // studio starts without the stored draft rather than never.
+  const OPEN_MS = 3000;
+
   function openDatabase() {
     return new Promise((resolve, reject) => {
       const r = indexedDB.open(DATABASE, 1);
+      let late = false;
+      const timer = setTimeout(() => { late = true; reject(new Error('no answer')); }, OPEN_MS);
       r.onupgradeneeded = () => {
         r.result.createObjectStore(DRAFT);
         r.result.createObjectStore(FILES);
       };
-      r.onsuccess = () => resolve(r.result);
-      r.onerror = () => reject(r.error);
-      r.onblocked = () => reject(new Error('blocked'));
+      r.onsuccess = () => {
+        clearTimeout(timer);
+        if (late) r.result.close(); else resolve(r.result);
+      };
+      r.onerror = () => { clearTimeout(timer); reject(r.error); };
     });
   }
 

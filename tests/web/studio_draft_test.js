@@ -239,6 +239,9 @@ test('when the storage refuses the draft, a warning says autosave stopped and ex
         return r;
       };
     }, /ne laisse pas le studio garder le brouillon/],
+    ['a database that never answers', () => {
+      IDBFactory.prototype.open = () => ({});
+    }, /ne laisse pas le studio garder le brouillon/],
     ['a full storage', () => {
       IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
     }, /n'a plus de place/],
