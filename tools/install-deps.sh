@@ -21,9 +21,10 @@ packages=(
   zip unzip osslsigncode openssl
   libbenchmark-dev libpng-dev libspng-dev libstb-dev zlib1g-dev libdeflate-dev pkg-config
   emscripten chromium nodejs
-  # The web page carries a subset of Liberation Sans (Arial's metrics), cut with fontTools as
-  # WOFF2 (brotli) by web/make_assets.py.
-  fonts-liberation2 python3-fonttools python3-brotli
+  # The web page carries a subset of fonts-liberation's Liberation Sans (Arial's metrics), cut
+  # with fontTools as WOFF2 (brotli) by web/make_assets.py. Not fonts-liberation2: installed
+  # beside it, Wine would draw with its faces, which measure otherwise than the player's tables.
+  python3-fonttools python3-brotli
 )
 # The web page's browser tests: npm comes with some builds of Node.js, else it is Debian's package
 # (which such a build of Node.js refuses to sit beside).

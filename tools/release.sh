@@ -68,7 +68,7 @@ notice gcc-runtime-windows.txt g++-mingw-w64-x86-64-posix \
   "GCC's libstdc++ and libgcc, under the GCC Runtime Library Exception: linked into zibel-player.exe (and so every quiz) and zibel.exe."
 notice gcc-runtime-linux.txt libstdc++-12-dev \
   "GCC's libstdc++ and libgcc, under the GCC Runtime Library Exception: linked into zibel."
-notice liberation-sans.txt fonts-liberation2 \
+notice liberation-sans.txt fonts-liberation \
   "Liberation Sans, under the SIL Open Font License: a subset in every web page that zibel html writes and in the studio."
 {
   echo "Zibel $version: third-party parts"

@@ -2,7 +2,7 @@
 """Writes the pages that the authoring tool carries, each as a C++ header of its bytes around the
 place where the tool puts what it adds, with a Content-Security-Policy that admits exactly the
 page's one style and one script by their SHA-256 hashes. The style carries Liberation Sans
-(Debian's fonts-liberation2), which has Arial's metrics, so that every label measures in the
+(Debian's fonts-liberation), which has Arial's metrics, so that every label measures in the
 browser as it does in the player: a subset for code page 1252, as WOFF2, made with fontTools.
 
 usage: make_assets.py OUTPUT.h WEB_FOLDER [CORE.wasm]
@@ -18,7 +18,9 @@ import io
 import pathlib
 import sys
 
-FONT_FOLDER = pathlib.Path("/usr/share/fonts/truetype/liberation2")
+# Debian's fonts-liberation: the very faces that Wine draws the player's labels with (the
+# player's measured widths, authoring/source/fonts, come from them).
+FONT_FOLDER = pathlib.Path("/usr/share/fonts/truetype/liberation")
 FONT_FACES = (("Regular", "normal"), ("Bold", "bold"))
 
 
@@ -58,7 +60,7 @@ def font_faces():
         path = FONT_FOLDER / f"LiberationSans-{face}.ttf"
         if not path.exists():
             print(f"make_assets.py: warning: no {path}; the page goes without its font "
-                  "(install fonts-liberation2)", file=sys.stderr)
+                  "(install fonts-liberation)", file=sys.stderr)
             return ""
         font = subset.load_font(str(path), options)
         subsetter = subset.Subsetter(options)
