@@ -12,7 +12,10 @@
 //                                        false keeps nothing in the browser; o.answers: the
 //                                        answers to start with, by field (from 1), over those
 //                                        kept; o.onChange(state): called once answers were
-//                                        judged, with the board's state()
+//                                        judged, with the board's state(); o.mediaUrls(j): the
+//                                        blob: addresses {p, a, c} of question j's picture,
+//                                        answer picture and clip, made and kept by the caller,
+//                                        for a data block given without its media
 // One core instance holds one quiz at a time: play() loads its quiz into the core it is given.
 const ZibelPage = (function () {
   'use strict';
@@ -321,6 +324,9 @@ const ZibelPage = (function () {
       const cell = { element: element('div', 'cell') };
       cells[j] = cell;
       const m = media[j] || {};
+      // Addresses the caller keeps are the caller's to free.
+      const given = options && options.mediaUrls ? options.mediaUrls(j) : null;
+      cell.ownsUrls = !given;
       const box = element('div', 'picture-box');
       cell.box = box;
       if (quiz.kind === KIND_PICTURE) {
@@ -328,14 +334,15 @@ const ZibelPage = (function () {
         img.alt = 'Question ' + j;
         img.addEventListener('load', () => sizePicture(cell));
         cell.picture = img;
-        cell.questionUrl = pictureUrl(m.p, m.pn);
-        cell.answerUrl = pictureUrl(m.a, m.an);
+        cell.questionUrl = given ? given.p || '' : pictureUrl(m.p, m.pn);
+        cell.answerUrl = given ? given.a || '' : pictureUrl(m.a, m.an);
         if (cell.questionUrl) box.appendChild(img);
       } else {
         const player = element(quiz.kind === KIND_VIDEO ? 'video' : 'audio', 'clip');
         player.preload = 'none';
         player.playsInline = true;
-        cell.clipUrl = m.c ? URL.createObjectURL(new Blob([fromBase64(m.c)], { type: m.ct || '' })) : '';
+        cell.clipUrl = given ? given.c || ''
+          : m.c ? URL.createObjectURL(new Blob([fromBase64(m.c)], { type: m.ct || '' })) : '';
         cell.media = player;
         box.appendChild(player);
         if (quiz.kind === KIND_AUDIO) box.classList.add('audio');
@@ -624,6 +631,7 @@ const ZibelPage = (function () {
       for (const cell of cells) {
         if (!cell) continue;
         if (cell.media) cell.media.pause();
+        if (!cell.ownsUrls) continue;
         for (const url of [cell.questionUrl, cell.answerUrl, cell.clipUrl]) if (url) URL.revokeObjectURL(url);
       }
     }

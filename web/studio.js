@@ -58,6 +58,28 @@
   let history = null;       // undo and redo (web/studio_history.js)
   let autosave = null;      // the draft in the browser's storage (web/studio_autosave.js)
 
+  const mediaUrls = new Map();  // the preview's blob: address of each media file, by its name
+
+  // A media file's blob: address for the preview, made once until the file changes.
+  function mediaUrl(name) {
+    if (!name) return '';
+    const clean = name.replace(/^(\.\/)+/, '');
+    if (!mediaUrls.has(clean)) {
+      if (call('file_get', clean) !== 0) return '';
+      mediaUrls.set(clean, URL.createObjectURL(new Blob([output()])));
+    }
+    return mediaUrls.get(clean);
+  }
+
+  // Forgets the address of one file given anew, or of every file when the draft is replaced.
+  function forgetMedia(name) {
+    for (const [n, url] of mediaUrls) {
+      if (name !== undefined && n !== name) continue;
+      mediaUrls.delete(n);
+      URL.revokeObjectURL(url);
+    }
+  }
+
   function showMessage(text) {
     const box = $('studio-message');
     box.textContent = text || '';
@@ -116,6 +138,7 @@
       const folder = chosen[0].webkitRelativePath ? chosen[0].webkitRelativePath.split('/')[0] : 'quiz';
       $('studio-name').value = folder;
     }
+    forgetMedia();
     changed('files');
     refresh(true);
   }
@@ -165,6 +188,7 @@
     if (!move) return;
     const [step, leaving] = move;
     StudioHistory.put(core, step, leaving);
+    forgetMedia();  // a file given back may hold other bytes under the same name
     $('studio-name').value = step.name;
     saveDraft(step);
     showHistory();
@@ -271,6 +295,7 @@
       const bytes = new Uint8Array(await file.arrayBuffer());
       const name = freeName(file.name, bytes);
       call('file_put', name, bytes);
+      forgetMedia(name);
       if (edit(key, j, name, input, 'files')) refresh(true);
     };
     input.addEventListener('change', () => take(input.files[0]));
@@ -439,7 +464,10 @@
     root.replaceWith(fresh);
     fresh.addEventListener('click', selectFromPreview);
     if (previewBoard) previewBoard.dispose();
-    previewBoard = ZibelPage.play(fresh, data, pageCore, {});
+    const q = (j) => draft.questions[j - 1] || {};
+    previewBoard = ZibelPage.play(fresh, data, pageCore, {
+      mediaUrls: (j) => ({ p: mediaUrl(q(j).picture), a: mediaUrl(q(j).answer_picture), c: mediaUrl(q(j).clip) }),
+    });
   }
 
   // A click on a question of the preview selects it in the form.
@@ -524,6 +552,7 @@
       $('studio-new').addEventListener('click', () => {
         call('new', Number($('studio-new-kind').value));
         $('studio-name').value = 'quiz';
+        forgetMedia();
         changed('files');
         refresh(true);
       });

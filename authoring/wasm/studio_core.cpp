@@ -643,6 +643,8 @@ STUDIO_EXPORT int studio_preview(const char* name, int nameSize)
     WebQuiz page;
     if (!webQuiz(text(name, nameSize), page))
         return 1;
+    // The page has the media files already; the block would carry them again in base64.
+    page.media.clear();
     give(webQuizData(page));
     return 0;
 }

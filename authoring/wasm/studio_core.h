@@ -133,7 +133,8 @@ STUDIO_EXPORT int studio_export_exe();
 STUDIO_EXPORT int studio_export_html(const char* name, int nameSize);
 
 // The page's data block alone (the JSON that the page library plays, web/page_library.js), for
-// the preview: 0, or 1 when the quiz does not build (studio_diagnostics() says why).
+// the preview, without the media files (the page has them: ZibelPage.play's mediaUrls gives
+// them): 0, or 1 when the quiz does not build (studio_diagnostics() says why).
 STUDIO_EXPORT int studio_preview(const char* name, int nameSize);
 
 // The source as a .zip: quiz.toml and every media file that it names, stored uncompressed, which

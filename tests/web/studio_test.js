@@ -51,6 +51,12 @@ test('each example opens as a .zip and exports what the command line writes', as
     assert.equal(await message(), '', name);
     assert.equal(await page.$eval('#studio-name', (e) => e.value), name);
     assert.equal(await page.$eval('#studio-export-exe', (e) => e.disabled), false, name);
+    // The preview shows every picture, from the files the page was given.
+    if (/kind = "picture"/.test(fs.readFileSync(source, 'utf8')))
+      await page.waitForFunction(() => {
+        const pictures = [...document.querySelectorAll('#studio-preview img.picture')];
+        return pictures.length > 0 && pictures.every((p) => p.src.startsWith('blob:') && p.complete && p.naturalWidth > 0);
+      }, { timeout: 10000 });
     await page.screenshot({ path: path.join(work, 'studio-' + name + '.png') });
 
     for (const ext of ['exe', 'html']) {
