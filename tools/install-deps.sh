@@ -25,6 +25,8 @@ packages=(
   # with fontTools as WOFF2 (brotli) by web/make_assets.py. Not fonts-liberation2: installed
   # beside it, Wine would draw with its faces, which measure otherwise than the player's tables.
   python3-fonttools python3-brotli
+  # zibel html and zibel scorm convert the clips that browsers do not play (AVI, MPG, WMV) to MP4.
+  ffmpeg
 )
 # The web page's browser tests: npm comes with some builds of Node.js, else it is Debian's package
 # (which such a build of Node.js refuses to sit beside).

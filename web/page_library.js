@@ -26,6 +26,7 @@ const ZibelPage = (function () {
   const KIND_TEXT = 0, KIND_PICTURE = 1, KIND_AUDIO = 2, KIND_VIDEO = 3;
   const FIELD_LIMIT = 80;  // characters an answer field of the player accepts
   const PICTURE_BOX = 260;
+  const UNPLAYABLE = 'Ce format ne peut pas être lu par le navigateur';
 
   // Code page 1252 at 0x80-0x9F; 0x81, 0x8D, 0x8F, 0x90 and 0x9D hold nothing.
   const CP1252_HIGH = [0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
@@ -346,8 +347,12 @@ const ZibelPage = (function () {
         cell.media = player;
         box.appendChild(player);
         if (quiz.kind === KIND_AUDIO) box.classList.add('audio');
+        cell.note = element('p', 'clip-note', UNPLAYABLE);
+        cell.note.hidden = true;
+        player.addEventListener('error', () => { if (player.src) showUnplayable(cell); });
       }
       cell.element.appendChild(box);
+      if (cell.note) cell.element.appendChild(cell.note);
 
       const answers = element('div', 'answers');
       answers.appendChild(element('span', 'number', j + '.'));
@@ -363,6 +368,8 @@ const ZibelPage = (function () {
         const buttons = element('div', 'buttons');
         buttons.append(play, stop);
         answers.appendChild(buttons);
+        cell.buttons = [play, stop];
+        if (m.c && (m.u || !cell.media.canPlayType(m.ct || ''))) showUnplayable(cell);
       }
       const slotsBox = element('div', 'slots');
       const question = quizText(TEXT.question, j);
@@ -388,6 +395,13 @@ const ZibelPage = (function () {
         cell.element.appendChild(cell.hint);
       }
       return cell.element;
+    }
+
+    // A clip the browser cannot play (kept so by zibel html --keep-unplayable, or refused when
+    // played) says so in its cell, and its buttons, which could do nothing, are off.
+    function showUnplayable(cell) {
+      cell.note.hidden = false;
+      for (const button of cell.buttons || []) button.disabled = true;
     }
 
     // One clip plays at a time; play starts the clip anew, and every stop button stops the one that

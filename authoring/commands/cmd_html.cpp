@@ -15,7 +15,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: zibel html SOURCE [-o QUIZ.html] [--plain]\n"
+    "usage: zibel html SOURCE [-o QUIZ.html] [--plain] [--keep-unplayable]\n"
     "\n"
     "Writes the quiz as one web page that plays offline in any modern browser, with the same\n"
     "verdicts, hints, counter, reward codes and saved answers as the Windows player. SOURCE is a\n"
@@ -27,10 +27,13 @@ const char kUsage[] =
     "  -o, --output QUIZ.html  the page to write (default: NAME.html in the current folder, NAME\n"
     "                          as 'zibel build' names the executable)\n"
     "  --plain                 for a source: store the quiz compressed only, not enciphered\n"
+    "  --keep-unplayable       keep clips that browsers do not play as they are, unconverted\n"
     "\n"
     "\"Sauver\" in the page downloads the answers as NAME.txt, the player's progress file, for\n"
-    "the QUIZ.html the page was written as. Clips in MPEG, AVI, WMV or MIDI are kept, with a\n"
-    "warning: browsers do not play them. See docs/web.md.\n";
+    "the QUIZ.html the page was written as. Clips in MPEG, AVI, WMV or MIDI, which browsers do\n"
+    "not play, go into the page converted to MP4 by ffmpeg (Debian's ffmpeg package); without\n"
+    "ffmpeg each is an error, unless --keep-unplayable is given, and then their cells say that\n"
+    "the browser cannot play them. The executable keeps the original clips. See docs/web.md.\n";
 
 }  // namespace
 
@@ -42,6 +45,8 @@ int runHtmlCommand(int argc, char** argv)
     bool plain = false;
     args.option("-o,--output", &output, "a file name");
     args.flag("--plain", &plain);
+    bool keepUnplayable = false;
+    args.flag("--keep-unplayable", &keepUnplayable);
     if (const int status = args.parse(argc, argv); status >= 0)
         return status;
     if (args.positional().size() != 1)
@@ -54,7 +59,7 @@ int runHtmlCommand(int argc, char** argv)
 
     Diagnostics d;
     WebQuiz page;
-    if (readWebQuiz(sourcePath, plain, output, page, d)) {
+    if (readWebQuiz(sourcePath, plain, keepUnplayable, output, page, d)) {
         std::string why;
         if (std::filesystem::exists(output) && std::filesystem::equivalent(output, sourcePath))
             d.error(sourcePath, 0, "the output " + output + " is the source; choose another -o");

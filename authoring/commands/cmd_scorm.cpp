@@ -18,6 +18,7 @@ namespace {
 
 const char kUsage[] =
     "usage: zibel scorm SOURCE [-o QUIZ.zip] [--scorm-version 1.2|2004] [--plain]\n"
+    "                   [--keep-unplayable]\n"
     "\n"
     "Writes the quiz as a SCORM package for a learning platform (Moodle and the others): the web\n"
     "page that 'zibel html' writes, as index.html, and an imsmanifest.xml, in one zip to upload.\n"
@@ -30,6 +31,8 @@ const char kUsage[] =
     "  --scorm-version V       1.2 (the default, which every platform takes) or 2004 (SCORM 2004\n"
     "                          4th edition)\n"
     "  --plain                 for a source: store the quiz compressed only, not enciphered\n"
+    "  --keep-unplayable       keep clips that browsers do not play as they are (otherwise\n"
+    "                          converted to MP4 by ffmpeg, as for 'zibel html')\n"
     "\n"
     "See docs/web.md.\n";
 
@@ -45,6 +48,8 @@ int runScormCommand(int argc, char** argv)
     args.option("-o,--output", &output, "a file name");
     args.option("--scorm-version", &versionName, "1.2 or 2004");
     args.flag("--plain", &plain);
+    bool keepUnplayable = false;
+    args.flag("--keep-unplayable", &keepUnplayable);
     if (const int status = args.parse(argc, argv); status >= 0)
         return status;
     if (args.positional().size() != 1)
@@ -62,7 +67,7 @@ int runScormCommand(int argc, char** argv)
     WebQuiz page;
     page.scorm = scormVersionName(version);
     std::vector<unsigned char> zip;
-    if (readWebQuiz(sourcePath, plain, output, page, d)) {
+    if (readWebQuiz(sourcePath, plain, keepUnplayable, output, page, d)) {
         // On a platform the answers are the platform's to keep, never the browser's.
         page.remember = false;
         const std::string manifest =

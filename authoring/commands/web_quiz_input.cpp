@@ -4,11 +4,12 @@
 
 #include "authoring/commands/quiz_paths.h"
 #include "authoring/exe/quiz_executable.h"
+#include "authoring/html/clip_conversion.h"
 #include "authoring/package/quiz_assembly.h"
 #include "zibel_settings.h"
 
-bool readWebQuiz(const std::string& sourcePath, bool plain, const std::string& output,
-                 WebQuiz& page, Diagnostics& d)
+bool readWebQuiz(const std::string& sourcePath, bool plain, bool keepUnplayable,
+                 const std::string& output, WebQuiz& page, Diagnostics& d)
 {
     if (!webPageAvailable()) {
         d.error(sourcePath, 0,
@@ -31,6 +32,8 @@ bool readWebQuiz(const std::string& sourcePath, bool plain, const std::string& o
         page.blocks = loaded.blocks;
         page.media = loaded.media;
     }
+    if (!d.hasErrors())
+        makeClipsPlayable(page, fromSource ? &quiz : nullptr, sourcePath, keepUnplayable, d);
     if (!d.hasErrors())
         checkWebQuiz(page, fromSource ? &quiz : nullptr, sourcePath, d);
     return !d.hasErrors();

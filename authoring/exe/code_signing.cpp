@@ -3,62 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "authoring/base/file_io.h"
+#include "authoring/base/temporary_folder.h"
 #include "authoring/exe/authenticode.h"
 #include "authoring/exe/certificate_table.h"
 #include "authoring/exe/code_signing_system.h"
 #include "authoring/exe/tool_path.h"
 
 namespace {
-
-// osslsigncode beside the tool (as a Windows author may put it), else the one on the PATH.
-std::string signerProgram()
-{
-    const std::string folder = toolFolder();
-    if (!folder.empty()) {
-        const std::filesystem::path beside = std::filesystem::path(folder) / signerName();
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(beside, ec))
-            return beside.string();
-    }
-    return signerName();
-}
-
-// A folder of its own in the system's temporary folder, removed with this object.
-struct TemporaryFolder {
-    std::filesystem::path path;
-    bool make(std::string& error)
-    {
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-        if (ec) {
-            error = "no temporary folder to sign in: " + ec.message();
-            return false;
-        }
-        std::random_device random;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const std::filesystem::path candidate =
-                base / ("zibel-sign-" + std::to_string(random()));
-            if (std::filesystem::create_directory(candidate, ec)) {
-                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::replace, ec);
-                path = candidate;
-                return true;
-            }
-        }
-        error = "cannot make a temporary folder to sign in, in " + base.string();
-        return false;
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-};
 
 std::string fileText(const std::filesystem::path& path)
 {
@@ -87,7 +41,7 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
         return false;
     }
     TemporaryFolder folder;
-    if (!folder.make(error))
+    if (!folder.make("zibel-sign-", error))
         return false;
     const std::filesystem::path input = folder.path / "unsigned.exe";
     const std::filesystem::path output = folder.path / "signed.exe";
@@ -104,7 +58,7 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
         password = " -readpass " + shellQuoted(key.passwordFile);
     else if (fromEnvironment)
         password = std::string(" -readpass ") + passwordFromStandardInput();
-    std::string command = shellQuoted(signerProgram()) + " sign -pkcs12 " +
+    std::string command = shellQuoted(programBesideTool(signerName())) + " sign -pkcs12 " +
                           shellQuoted(key.certificate) + password + " -h sha256 -in " +
                           shellQuoted(input.string()) + " -out " + shellQuoted(output.string()) +
                           " >" + shellQuoted(log.string()) + " 2>&1";

@@ -4,6 +4,18 @@
 #include <system_error>
 #include <vector>
 
+std::string programBesideTool(const char* name)
+{
+    const std::string folder = toolFolder();
+    if (!folder.empty()) {
+        const std::filesystem::path beside = std::filesystem::path(folder) / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(beside, ec))
+            return beside.string();
+    }
+    return name;
+}
+
 std::string defaultPlayerPath(std::string& tried)
 {
     std::vector<std::string> candidates;

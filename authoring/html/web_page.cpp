@@ -46,6 +46,7 @@ void checkBlocksLoad(const WebQuiz& page, const std::string& file, Diagnostics& 
                     loadOutcomeMessage(outcome));
 }
 
+// Clips still unplayable here were kept so (--keep-unplayable): each cell says so in the page.
 void warnUnplayableClips(const WebQuiz& page, const QuizSource* source, const std::string& file,
                          Diagnostics& d)
 {
@@ -53,16 +54,12 @@ void warnUnplayableClips(const WebQuiz& page, const QuizSource* source, const st
         const std::vector<unsigned char>& clip = page.media[i].clip;
         if (clip.empty() || !browserCannotPlay(clip))
             continue;
-        const int line =
-            source != nullptr && i < source->questions.size() ? source->questions[i].clip.line : 0;
-        const std::string name = source != nullptr && i < source->questions.size()
-                                     ? source->questions[i].clip.path
-                                     : "the clip";
-        d.warning(source != nullptr ? source->file : file, line,
-                  fieldPrefix(static_cast<int>(i) + 1, "clip") + name + " is " +
+        const ClipPlace place = clipPlace(source, file, i);
+        d.warning(place.file, place.line,
+                  fieldPrefix(static_cast<int>(i) + 1, "clip") + place.name + " is " +
                       clipExtension(clip.data(), clip.size()) +
-                      ", which browsers do not play: the page keeps it, but its play button "
-                      "plays nothing there (WAV and MP3 play in every browser)");
+                      ", which browsers do not play: the page keeps it as it is, and its cell "
+                      "says that the browser cannot play it (WAV and MP3 play in every browser)");
     }
 }
 
@@ -73,8 +70,26 @@ bool webPageAvailable()
     return kWebPageBuilt;
 }
 
+ClipPlace clipPlace(const QuizSource* source, const std::string& file, std::size_t i)
+{
+    ClipPlace place{file, 0, "the clip"};
+    if (source != nullptr && i < source->questions.size()) {
+        place.file = source->file;
+        place.line = source->questions[i].clip.line;
+        place.name = source->questions[i].clip.path;
+    }
+    return place;
+}
+
+bool isMp4Clip(const std::vector<unsigned char>& clip)
+{
+    return clip.size() >= 8 && std::memcmp(clip.data() + 4, "ftyp", 4) == 0;
+}
+
 const char* clipMimeType(const std::vector<unsigned char>& clip)
 {
+    if (isMp4Clip(clip))
+        return "video/mp4";
     const char* format = clipFormat(clip);
     if (std::strcmp(format, "WAV") == 0)
         return "audio/wav";
@@ -91,8 +106,16 @@ const char* clipMimeType(const std::vector<unsigned char>& clip)
 
 bool browserCannotPlay(const std::vector<unsigned char>& clip)
 {
+    if (isMp4Clip(clip))
+        return false;
     const char* format = clipFormat(clip);
     return std::strcmp(format, "WAV") != 0 && std::strcmp(format, "MP3") != 0;
+}
+
+int webQuizKind(const WebQuiz& quiz)
+{
+    QuizState state;
+    return readBlocks(quiz, state) == kLoadOk ? state.kind : -1;
 }
 
 std::string webQuizTitle(const WebQuiz& quiz)
@@ -150,7 +173,8 @@ std::string webQuizData(const WebQuiz& quiz)
         if (!m.answerPicture.empty())
             addPicture(json, "a", "an", m.answerPicture);
         if (!m.clip.empty())
-            json += ",\"c\":\"" + base64(m.clip) + "\",\"ct\":\"" + clipMimeType(m.clip) + "\"";
+            json += ",\"c\":\"" + base64(m.clip) + "\",\"ct\":\"" + clipMimeType(m.clip) + "\"" +
+                    (browserCannotPlay(m.clip) ? ",\"u\":1" : "");
         json += "}";
     }
     json += "}}";

@@ -38,6 +38,9 @@ std::vector<unsigned char> webPageBytes(const WebQuiz& quiz);
 // The quiz's title as the player shows it, in UTF-8 ("" when the blocks do not read).
 std::string webQuizTitle(const WebQuiz& quiz);
 
+// The quiz's kind (0 text, 1 pictures, 2 audio, 3 video; -1 when the blocks do not read).
+int webQuizKind(const WebQuiz& quiz);
+
 // The quiz's identity, under which the page keeps its answers in the browser: a hash of the
 // stored blocks, as 16 hexadecimal digits.
 std::string webQuizIdentity(const QuizBlocks& blocks);
@@ -45,5 +48,18 @@ std::string webQuizIdentity(const QuizBlocks& blocks);
 // The clip's MIME type for the browser, from the format the player gives it.
 const char* clipMimeType(const std::vector<unsigned char>& clip);
 
-// True for the clip formats that browsers do not play (MPEG, AVI, WMV, MIDI).
+// True for the clip formats that browsers do not play (MPEG, AVI, WMV, MIDI); WAV, MP3 and
+// MP4 (which only the page holds, converted) play.
 bool browserCannotPlay(const std::vector<unsigned char>& clip);
+
+// Whether the clip is an MP4 file (an ISO media file: "ftyp" at byte 4).
+bool isMp4Clip(const std::vector<unsigned char>& clip);
+
+// Where a message about the clip of question i (from 0) goes, and how it names the clip: the
+// source's file, line and path for it, or the quiz file and "the clip".
+struct ClipPlace {
+    std::string file;
+    int line = 0;
+    std::string name;
+};
+ClipPlace clipPlace(const QuizSource* source, const std::string& file, std::size_t i);

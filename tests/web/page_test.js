@@ -434,9 +434,9 @@ test('the dictation plays its WAV and MP3 clips and judges accents as the player
   await page.close();
 });
 
-test('zibel html names every clip that browsers do not play; the video cells are there', async () => {
+test('zibel html --keep-unplayable names every clip that browsers do not play; the video cells are there', async () => {
   const out = path.join(work, 'formes.html');
-  const r = spawnSync(zibel, ['html', path.join(examples, 'formes/quiz.toml'), '-o', out], { encoding: 'utf8' });
+  const r = spawnSync(zibel, ['html', path.join(examples, 'formes/quiz.toml'), '-o', out, '--keep-unplayable'], { encoding: 'utf8' });
   assert.equal(r.status, 0);
   const warned = r.stderr.split('\n').filter((l) => / warning: question \d, clip: .* which browsers do not play/.test(l));
   assert.deepEqual(warned.map((l) => l.match(/clip: (\S+) is (\w+)/).slice(1).join(' ')),

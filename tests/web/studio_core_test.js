@@ -68,7 +68,8 @@ test('every example exports the same executable and page as the command line', (
     const exe = path.join(work, name + '.exe');
     const page = path.join(work, name + '.html');
     zibel('build', source, '-o', exe, '--player', process.env.ZIBEL_PLAYER);
-    zibel('html', source, '-o', page);
+    // The studio runs no ffmpeg: its pages keep the clips as they are.
+    zibel('html', source, '-o', page, '--keep-unplayable');
 
     putFolder(core, folderFiles(path.join(examples, name)));
     const exported = core.call('export_exe');

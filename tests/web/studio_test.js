@@ -43,7 +43,8 @@ test('each example opens as a .zip and exports what the command line writes', as
   for (const name of names) {
     const source = path.join(examples, name, 'quiz.toml');
     zibel('build', source, '-o', path.join(work, name + '.exe'), '--player', player);
-    zibel('html', source, '-o', path.join(work, name + '.html'));
+    // The studio runs no ffmpeg: its pages keep the clips as they are.
+    zibel('html', source, '-o', path.join(work, name + '.html'), '--keep-unplayable');
     const zip = path.join(work, name + '.zip');
     zipFolder(path.join(examples, name), zip);
 

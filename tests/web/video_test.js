@@ -1,0 +1,128 @@
+// Clips in the web page: the formes example's AVI, MPG and WMV clips, converted by ffmpeg, play in
+// Chromium with the play and stop buttons; without ffmpeg each is an error naming it, unless
+// --keep-unplayable, when each cell says that the browser cannot play it; a clip that ffmpeg
+// cannot convert is an error and no page.
+//
+// Environment: ZIBEL (the tool), ZIBEL_EXAMPLES (examples/), ZIBEL_WORK (a scratch folder; the
+// screenshots stay there).
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { spawnSync } = require('node:child_process');
+const { launch, openPage } = require('./browser.js');
+
+const zibel = process.env.ZIBEL;
+const examples = process.env.ZIBEL_EXAMPLES;
+const work = process.env.ZIBEL_WORK;
+fs.rmSync(work, { recursive: true, force: true });
+fs.mkdirSync(work, { recursive: true });
+
+const CLIPS = ['cercle.avi', 'carre.mpg', 'triangle.wmv', 'losange.avi', 'etoile.mpg', 'croix.wmv'];
+const NOTE = 'Ce format ne peut pas être lu par le navigateur';
+// A PATH with the system's programs but no ffmpeg: a folder of links to all of /usr/bin but it.
+const noFfmpeg = path.join(work, 'bin-without-ffmpeg');
+fs.mkdirSync(noFfmpeg);
+for (const name of fs.readdirSync('/usr/bin'))
+  if (name !== 'ffmpeg') fs.symlinkSync(path.join('/usr/bin', name), path.join(noFfmpeg, name));
+
+function run(args, env = {}) {
+  return spawnSync(zibel, args, { encoding: 'utf8', env: { ...process.env, ...env } });
+}
+
+// The formes quiz in a folder of its own, with some of its clips replaced.
+function formesWith(name, replace = {}) {
+  const dir = path.join(work, name);
+  fs.cpSync(path.join(examples, 'formes'), dir, { recursive: true });
+  for (const [clip, bytes] of Object.entries(replace)) fs.writeFileSync(path.join(dir, 'videos', clip), bytes);
+  return path.join(dir, 'quiz.toml');
+}
+
+let browser;
+test.before(async () => { browser = await launch(); });
+test.after(async () => { if (browser) await browser.close(); });
+
+const clipState = (page, j) => page.$eval(`.cell:nth-child(${j}) .clip`, (v) => ({ time: v.currentTime, paused: v.paused, error: v.error && v.error.code }));
+
+for (const command of ['html', 'scorm']) {
+  test(`zibel ${command} without ffmpeg: exit 1, naming every clip and what to install, and no output`, () => {
+    const out = path.join(work, 'formes-none.' + (command === 'html' ? 'html' : 'zip'));
+    const r = run([command, path.join(examples, 'formes/quiz.toml'), '-o', out], { PATH: noFfmpeg });
+    assert.equal(r.status, 1, r.stderr);
+    for (const clip of CLIPS) assert.match(r.stderr, new RegExp(`videos/${clip.replace('.', '\\.')} is [A-Z]{3}, which browsers do not play`));
+    assert.match(r.stderr, /install Debian's ffmpeg package/);
+    assert.match(r.stderr, /--keep-unplayable/);
+    assert.equal(fs.existsSync(out), false);
+  });
+}
+
+test('formes converted by ffmpeg: every clip plays, one at a time, and stop stops it', async () => {
+  const out = path.join(work, 'formes.html');
+  const r = run(['html', path.join(examples, 'formes/quiz.toml'), '-o', out]);
+  assert.equal(r.status, 0, r.stderr);
+  // No warning is left: every clip plays.
+  assert.equal(r.stderr, '');
+  const { page, foreign, errors } = await openPage(browser, 'file://' + out);
+  for (let j = 1; j <= CLIPS.length; ++j) {
+    await page.click(`.cell:nth-child(${j}) .play`);
+    await page.waitForFunction((k) => document.querySelector(`.cell:nth-child(${k}) .clip`).currentTime > 0.3, { timeout: 10000 }, j);
+    if (j > 1) assert.equal((await clipState(page, j - 1)).paused, true, CLIPS[j - 2] + ' paused by the next play');
+    assert.equal(await page.$eval(`.cell:nth-child(${j}) .clip-note`, (e) => e.hidden), true, CLIPS[j - 1]);
+  }
+  await page.screenshot({ path: path.join(work, 'formes-playing.png') });
+  await page.click('.cell:nth-child(3) .stop');
+  const stopped = await clipState(page, CLIPS.length);
+  assert.equal(stopped.paused, true);
+  assert.equal(stopped.time, 0);
+  assert.deepEqual(errors, []);
+  assert.deepEqual(foreign, []);
+  await page.close();
+});
+
+test('--keep-unplayable: the clips stay as they are, and each cell says that the browser cannot play it', async () => {
+  const out = path.join(work, 'formes-kept.html');
+  const r = run(['html', path.join(examples, 'formes/quiz.toml'), '-o', out, '--keep-unplayable'], { PATH: noFfmpeg });
+  assert.equal(r.status, 0, r.stderr);
+  assert.equal(r.stderr.match(/which browsers do not play: the page keeps it as it is/g).length, CLIPS.length);
+  const { page, errors } = await openPage(browser, 'file://' + out);
+  const cells = await page.$$eval('.cell', (list) => list.map((c) => ({
+    note: c.querySelector('.clip-note').hidden ? '' : c.querySelector('.clip-note').textContent,
+    off: [...c.querySelectorAll('.play, .stop')].every((b) => b.disabled),
+  })));
+  assert.deepEqual(cells, CLIPS.map(() => ({ note: NOTE, off: true })));
+  await page.screenshot({ path: path.join(work, 'formes-kept.png') });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a clip that the browser refuses when played says so too, never a dead button', async () => {
+  // Claimed MP4 (so kept as playable) but not one: the browser fails it at the first play.
+  const bogus = Buffer.concat([Buffer.from([0, 0, 0, 16]), Buffer.from('ftypisomjunkjunkjunkjunkjunk')]);
+  const out = path.join(work, 'formes-bogus.html');
+  const r = run(['html', formesWith('bogus', { 'cercle.avi': bogus }), '-o', out]);
+  assert.equal(r.status, 0, r.stderr);
+  const { page } = await openPage(browser, 'file://' + out);
+  await page.click('.cell:nth-child(1) .play');
+  await page.waitForFunction(() => !document.querySelector('.cell:nth-child(1) .clip-note').hidden, { timeout: 10000 });
+  assert.equal(await page.$eval('.cell:nth-child(1) .play', (b) => b.disabled), true);
+  await page.close();
+});
+
+test('a clip that ffmpeg cannot convert: an error naming it, and no output file', () => {
+  const midi = Buffer.from([0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60,
+    0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 4, 0, 0xff, 0x2f, 0]);
+  const rows = [
+    // Looks like an AVI to the format check, holds nothing ffmpeg can read.
+    ['losange.avi', Buffer.concat([Buffer.from('RIFF'), Buffer.from([200, 0, 0, 0]), Buffer.from('AVI '), Buffer.alloc(200, 0x5a)]),
+      /videos\/losange\.avi is AVI, which browsers do not play, and ffmpeg could not convert it: ./],
+    ['croix.wmv', midi, /videos\/croix\.wmv is MID, which browsers do not play, and ffmpeg could not convert it: .*MIDI/],
+  ];
+  for (const [clip, bytes, want] of rows) {
+    const out = path.join(work, 'broken-' + clip + '.html');
+    const r = run(['html', formesWith('broken-' + clip, { [clip]: bytes }), '-o', out]);
+    assert.equal(r.status, 1, clip);
+    assert.match(r.stderr, want, clip);
+    assert.equal(fs.existsSync(out), false, clip);
+  }
+});
