@@ -4,6 +4,11 @@
 // and an edit writes only the new quiz.toml and the list of files. One write runs at a time; edits
 // made meanwhile are written, the latest only, when it ends.
 //
+// Each tab keeps its own draft, under an id that the tab's sessionStorage holds across reloads:
+// two tabs of the studio (all file:// pages share one storage) never write over each other, and
+// a reload gives each its own draft back. A new tab starts from the draft written last. The few
+// most recent drafts are kept, with the files that they name.
+//
 // It also knows whether there is work that the author has not downloaded (a saved .zip or an
 // exported quiz) since the last edit, and has the browser ask before such a tab closes.
 //
@@ -21,8 +26,24 @@ const StudioAutosave = (function () {
   'use strict';
 
   const DATABASE = 'zibel-studio';
-  const DRAFT = 'draft';  // one record: { names: [[file name, key in FILES]], name, unsaved, time }
+  const DRAFT = 'draft';  // by tab: { names: [[file name, key in FILES]], name, unsaved, time }
   const FILES = 'files';  // the files' bytes by key
+  const TAB = 'zibel-studio-draft';  // the tab's draft id, in sessionStorage
+  const KEPT = 5;                    // drafts kept, this tab's and the latest of others
+
+  function newId() { return Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10); }
+
+  function tabId() {
+    try {
+      const held = sessionStorage.getItem(TAB);
+      if (held) return { id: held, own: true };
+      const id = newId();
+      sessionStorage.setItem(TAB, id);
+      return { id, own: false };
+    } catch (err) {
+      return { id: newId(), own: false };  // no sessionStorage: a draft of this page only
+    }
+  }
 
   function request(r) {
     return new Promise((resolve, reject) => {
@@ -59,8 +80,8 @@ const StudioAutosave = (function () {
     let writing = false;
     let waiting = null;          // the step to write when the running write ends
     const keys = new WeakMap();  // bytes -> their key in FILES
-    const stored = new Set();    // the keys that FILES holds: a file is written when it is not there
     let nextKey = 0;
+    const tab = tabId();
 
     function stop(reason) {
       if (stopped) return;
@@ -78,33 +99,46 @@ const StudioAutosave = (function () {
       return key;
     }
 
+    // One transaction: the tab's draft record, the files that FILES lacks (another tab may have
+    // let go of one this tab wrote), then the drafts past the few kept and the files no draft
+    // kept names.
     function write(step) {
       return new Promise((resolve, reject) => {
         const names = [];
         for (const [name, bytes] of step.files) names.push([name, keyOf(bytes)]);
-        const used = new Set(names.map((n) => n[1]));
         const t = database.transaction([DRAFT, FILES], 'readwrite');
-        t.oncomplete = () => {
-          stored.clear();
-          used.forEach((key) => stored.add(key));
-          resolve();
+        let failure = null;
+        const attempt = (work) => {
+          try { work(); } catch (err) {
+            failure = failure || err;
+            try { t.abort(); } catch (ignored) { /* already over */ }
+          }
         };
-        t.onabort = () => reject(t.error || new Error('aborted'));
+        t.oncomplete = () => resolve();
+        t.onabort = () => reject(failure || t.error || new Error('aborted'));
         const files = t.objectStore(FILES);
-        try {
+        const drafts = t.objectStore(DRAFT);
+        attempt(() => {
+          drafts.put({ names, name: step.name, unsaved, time: Date.now() }, tab.id);
           for (const [, bytes] of step.files) {
             const key = keys.get(bytes);
-            if (!stored.has(key)) files.put(bytes, key);
+            files.count(key).onsuccess = (e) => { if (e.target.result === 0) attempt(() => files.put(bytes, key)); };
           }
-          t.objectStore(DRAFT).put({ names, name: step.name, unsaved, time: Date.now() }, DRAFT);
-          // The files of this step only are kept (a step undone to later writes its own again).
-          files.getAllKeys().onsuccess = (e) => {
-            for (const key of e.target.result) if (!used.has(key)) files.delete(key);
-          };
-        } catch (err) {
-          try { t.abort(); } catch (ignored) { /* already over */ }
-          reject(err);
-        }
+          const ids = drafts.getAllKeys();
+          const records = drafts.getAll();
+          records.onsuccess = () => attempt(() => {
+            const all = ids.result.map((id, i) => ({ id, record: records.result[i] }))
+              .filter((d) => d.id !== tab.id).sort((a, b) => b.record.time - a.record.time);
+            const used = new Set(names.map((n) => n[1]));
+            all.forEach((d, i) => {
+              if (i < KEPT - 1) d.record.names.forEach((n) => used.add(n[1]));
+              else drafts.delete(d.id);
+            });
+            files.getAllKeys().onsuccess = (e) => attempt(() => {
+              for (const key of e.target.result) if (!used.has(key)) files.delete(key);
+            });
+          });
+        });
       });
     }
 
@@ -135,15 +169,19 @@ const StudioAutosave = (function () {
           database = db;
           db.onversionchange = () => { db.close(); database = null; };
           const t = db.transaction([DRAFT, FILES], 'readonly');
-          return request(t.objectStore(DRAFT).get(DRAFT)).then((record) => {
+          const drafts = t.objectStore(DRAFT);
+          return Promise.all([request(drafts.getAllKeys()), request(drafts.getAll())]).then(([ids, all]) => {
+            // The tab's own draft after a reload; in a new tab, the draft written last.
+            const own = ids.indexOf(tab.id);
+            const record = tab.own && own >= 0 ? all[own]
+              : all.reduce((latest, r) => (!latest || r.time > latest.time ? r : latest), null);
             if (!record) return null;
-            return Promise.all(record.names.map(([, key]) => request(t.objectStore(FILES).get(key)))).then((all) => {
-              if (all.some((b) => !(b instanceof Uint8Array))) return null;
+            return Promise.all(record.names.map(([, key]) => request(t.objectStore(FILES).get(key)))).then((held) => {
+              if (held.some((b) => !(b instanceof Uint8Array))) return null;
               const files = new Map();
               record.names.forEach(([name, key], i) => {
-                files.set(name, all[i]);
-                keys.set(all[i], key);
-                stored.add(key);
+                files.set(name, held[i]);
+                keys.set(held[i], key);
               });
               unsaved = record.unsaved;
               return { files, name: record.name, time: record.time };

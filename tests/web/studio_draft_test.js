@@ -223,6 +223,22 @@ test('a reload in the middle of editing restores the draft, media included', asy
     assert.equal(await storedFiles(), Object.keys(before).length - 1, what);
   }
   assert.equal(await shown(page, 'studio-autosave-warning'), '');
+
+  // A new tab starts from the draft written last; then each tab keeps its own across reloads.
+  const first = await draftFiles();
+  const other = (await openPage(browser, 'file://' + studio, 1400, 1000)).page;
+  assert.deepEqual(await draftFiles(other), first, 'a new tab');
+  await open(other, zips.nature);
+  await autosaved(other);
+  const second = await draftFiles(other);
+  await page.bringToFront();
+  await page.click('#studio-form-title');
+  await reload();
+  assert.deepEqual(await draftFiles(), first, 'the first tab, reloaded');
+  await other.bringToFront();
+  await reload(other);
+  assert.deepEqual(await draftFiles(other), second, 'the second tab, reloaded');
+  await other.close();
 });
 
 test('when the storage refuses the draft, a warning says autosave stopped and exports still work', async () => {
