@@ -80,6 +80,30 @@ test('formes converted by ffmpeg: every clip plays, one at a time, and stop stop
   await page.close();
 });
 
+test('an audio quiz with the same clips gets their sound, which plays', async () => {
+  const source = formesWith('audio');
+  fs.writeFileSync(source, fs.readFileSync(source, 'utf8').replace(/^kind = "video"$/m, 'kind = "audio"'));
+  const out = path.join(work, 'formes-audio.html');
+  const r = run(['html', source, '-o', out]);
+  assert.equal(r.status, 0, r.stderr);
+  const { page, errors } = await openPage(browser, 'file://' + out);
+  assert.equal(await page.$$eval('audio.clip', (l) => l.length), CLIPS.length);
+  for (const j of [1, 2, 3]) {
+    await page.click(`.cell:nth-child(${j}) .play`);
+    await page.waitForFunction((k) => document.querySelector(`.cell:nth-child(${k}) .clip`).currentTime > 0.3, { timeout: 10000 }, j);
+  }
+  // Sound alone: ffprobe finds one audio stream and no picture in each clip the page holds.
+  const data = JSON.parse(fs.readFileSync(out, 'utf8').match(/<script type="application\/json" id="zibel-quiz">([^<]*)<\/script>/)[1]);
+  for (let j = 1; j <= CLIPS.length; ++j) {
+    const clip = path.join(work, `audio-${j}.mp4`);
+    fs.writeFileSync(clip, Buffer.from(data.media[j].c, 'base64'));
+    const probe = spawnSync('ffprobe', ['-v', 'error', '-show_entries', 'stream=codec_type', '-of', 'csv=p=0', clip], { encoding: 'utf8' });
+    assert.equal(probe.stdout.trim(), 'audio', CLIPS[j - 1]);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('--keep-unplayable: the clips stay as they are, and each cell says that the browser cannot play it', async () => {
   const out = path.join(work, 'formes-kept.html');
   const r = run(['html', path.join(examples, 'formes/quiz.toml'), '-o', out, '--keep-unplayable'], { PATH: noFfmpeg });
