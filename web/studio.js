@@ -336,38 +336,78 @@
     }
   }
 
-  function questionButton(box, text, label, action) {
-    const b = element('button', { type: 'button', className: 'studio-small', 'aria-label': label }, text);
+  function questionButton(box, id, text, label, keys, action) {
+    const b = element('button', { type: 'button', id, className: 'studio-small', 'aria-label': label,
+      title: label + ' (' + keys[0] + ')', 'aria-keyshortcuts': keys[1] }, text);
     b.addEventListener('click', action);
     box.appendChild(b);
   }
 
-  function questionOp(op, j, to) {
-    if (call('question', op, j, to || 0) !== 0) return;
+  // The shortcuts of a question's fieldset, shown in the page (studio.html) and on its buttons:
+  // the key, the operation, and the question that takes the focus afterwards.
+  const QUESTION_KEYS = [
+    { key: 'ArrowUp', shift: false, op: 'move', to: (j) => j - 1, shown: ['Alt+↑', 'Alt+ArrowUp'] },
+    { key: 'ArrowDown', shift: false, op: 'move', to: (j) => j + 1, shown: ['Alt+↓', 'Alt+ArrowDown'] },
+    { key: 'ArrowDown', shift: true, op: 'duplicate', to: (j) => j + 1, shown: ['Alt+Maj+↓', 'Alt+Shift+ArrowDown'] },
+    { key: 'Insert', shift: false, op: 'insert', to: (j) => j + 1, shown: ['Alt+Inser', 'Alt+Insert'] },
+    { key: 'Delete', shift: false, op: 'remove', to: (j) => j, shown: ['Alt+Suppr', 'Alt+Delete'] },
+  ];
+  const OP_DONE = {
+    move: (j, to) => 'Question ' + j + ' déplacée : elle est maintenant la question ' + to + '.',
+    duplicate: (j, to) => 'Question ' + j + ' dupliquée : la copie est la question ' + to + '.',
+    insert: (j, to) => 'Question ' + to + ' ajoutée.',
+    remove: (j) => 'Question ' + j + ' supprimée.',
+  };
+
+  // One operation on question j; the focus goes to the same field of the question it concerns
+  // afterwards (the moved one, the copy, the one after a removed question), else to its first
+  // field, else to "Ajouter une question". Ctrl+Z undoes it, like any edit.
+  function questionOp(op, j, field) {
+    const shortcut = QUESTION_KEYS.find((k) => k.op === op);
+    const to = op === 'move' ? field.to : shortcut.to(j);
+    if (call('question', op, op === 'insert' ? to : j, op === 'move' ? to : 0) !== 0) return;
     changed('source');
     refresh(true);
+    const count = draft.questions.length;
+    const target = Math.min(to, count);
+    const name = op === 'insert' ? '' : field.name;
+    const box = $('studio-q' + target);
+    const focus = (name && $('studio-q' + target + '-' + name))
+      || (box && box.querySelector('input, textarea, select')) || $('studio-add-question');
+    focus.focus();
+    $('studio-announce').textContent = OP_DONE[op](j, to) + ' Ctrl+Z annule.';
+  }
+
+  // The field of question j that has the focus, without its question's prefix.
+  function focusedField(j) {
+    const id = document.activeElement ? document.activeElement.id : '';
+    const prefix = 'studio-q' + j + '-';
+    return id.startsWith(prefix) ? id.slice(prefix.length) : '';
   }
 
   function renderQuestion(form, q, j) {
     const box = element('fieldset', { className: 'studio-question', id: 'studio-q' + j });
     box.appendChild(element('legend', {}, 'Question ' + j));
-    // Alt+Up and Alt+Down move the question from the keyboard.
+    const count = draft.questions.length;
     box.addEventListener('keydown', (e) => {
-      if (!e.altKey || (e.key !== 'ArrowUp' && e.key !== 'ArrowDown')) return;
-      const to = e.key === 'ArrowUp' ? j - 1 : j + 1;
-      if (to < 1 || to > draft.questions.length) return;
+      if (!e.altKey || e.ctrlKey || e.metaKey) return;
+      const shortcut = QUESTION_KEYS.find((k) => k.key === e.key && k.shift === e.shiftKey);
+      if (!shortcut) return;
       e.preventDefault();
-      const field = document.activeElement && document.activeElement.id.replace('studio-q' + j + '-', '');
-      questionOp('move', j, to);
-      const moved = $('studio-q' + to + '-' + field);
-      if (moved) moved.focus();
+      const to = shortcut.to(j);
+      if (shortcut.op === 'move' && (to < 1 || to > count)) return;
+      questionOp(shortcut.op, j, { name: focusedField(j), to });
     });
     const tools = element('div', { className: 'studio-question-tools' });
-    const count = draft.questions.length;
-    if (j > 1) questionButton(tools, '↑', 'Monter la question ' + j, () => questionOp('move', j, j - 1));
-    if (j < count) questionButton(tools, '↓', 'Descendre la question ' + j, () => questionOp('move', j, j + 1));
-    questionButton(tools, 'Dupliquer', 'Dupliquer la question ' + j, () => questionOp('duplicate', j));
-    questionButton(tools, 'Supprimer', 'Supprimer la question ' + j, () => questionOp('remove', j));
+    const button = (name, op, to, text, label) => {
+      const shortcut = QUESTION_KEYS.find((k) => k.op === op && k.to(j) === to);
+      questionButton(tools, 'studio-q' + j + '-' + name, text, label + ' ' + j, shortcut.shown,
+        () => questionOp(op, j, { name: focusedField(j), to }));
+    };
+    if (j > 1) button('up', 'move', j - 1, '↑', 'Monter la question');
+    if (j < count) button('down', 'move', j + 1, '↓', 'Descendre la question');
+    button('duplicate', 'duplicate', j + 1, 'Dupliquer', 'Dupliquer la question');
+    button('remove', 'remove', j, 'Supprimer', 'Supprimer la question');
     box.appendChild(tools);
     if (draft.kind === 'text') textField(box, 'studio-q' + j + '-text', 'Question', q.text, 'text', j);
     if (draft.kind === 'picture') {
@@ -411,7 +451,8 @@
     draft.questions.forEach((q, i) => renderQuestion(form, q, i + 1));
     const add = element('button', { type: 'button', id: 'studio-add-question', className: 'studio-button' }, 'Ajouter une question');
     add.disabled = draft.questions.length >= facts.max_questions;
-    add.addEventListener('click', () => questionOp('insert', draft.questions.length + 1));
+    add.title = 'Ajouter une question à la fin (dans une question, Alt+Inser en ajoute une après elle)';
+    add.addEventListener('click', () => questionOp('insert', draft.questions.length, { name: '' }));
     form.appendChild(add);
     if (focused && $(focused)) $(focused).focus();
   }

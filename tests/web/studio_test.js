@@ -161,6 +161,60 @@ test('a picture dropped onto its question takes its place; Alt+Down moves a ques
   assert.equal(await page.$eval('#studio-q2 .studio-thumbnail', (e) => e.alt), picture);
 });
 
+// Keys held down together, then let go in the other order.
+async function chord(...keys) {
+  for (const k of keys) await page.keyboard.down(k);
+  for (const k of [...keys].reverse()) await page.keyboard.up(k);
+}
+
+test('questions are duplicated, added, removed and moved from the keyboard, the focus following', async () => {
+  await page.select('#studio-new-kind', '0');
+  await page.click('#studio-new');
+  await page.waitForSelector('#studio-q3-answer');
+  const answers = () => page.$$eval('.studio-question [id$="-answer"]', (all) => all.map((e) => e.value));
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  const [a, b, c] = await answers();
+  // From the field that has the focus, the keys; then the answers and where the focus is. The
+  // button that does the same says the same keys.
+  const cases = [
+    ['studio-q2-answer', ['Alt', 'Shift', 'ArrowDown'], [a, b, b, c], 'studio-q3-answer', 'studio-q2-duplicate'],
+    ['studio-q3-answer', ['Alt', 'Delete'], [a, b, c], 'studio-q3-answer', 'studio-q3-remove'],
+    ['studio-q1-text', ['Alt', 'Insert'], [a, '', b, c], 'studio-q2-text', null],
+    ['studio-q2-try', ['Alt', 'Delete'], [a, b, c], 'studio-q2-try', 'studio-q2-remove'],
+    ['studio-q3-answer', ['Alt', 'Delete'], [a, b], 'studio-q2-answer', 'studio-q3-remove'],
+    ['studio-q2-answer', ['Alt', 'ArrowUp'], [b, a], 'studio-q1-answer', 'studio-q2-up'],
+    ['studio-q1-answer', ['Alt', 'ArrowUp'], [b, a], 'studio-q1-answer', null],  // already first
+  ];
+  for (const [from, keys, want, then, button] of cases) {
+    const label = from + ' ' + keys.join('+');
+    if (button) {
+      const shown = await page.$eval('#' + button, (e) => e.getAttribute('aria-keyshortcuts'));
+      assert.equal(shown, keys.join('+'), label);
+    }
+    await page.focus('#' + from);
+    await chord(...keys);
+    assert.deepEqual(await answers(), want, label);
+    assert.equal(await focused(), then, label);
+  }
+  assert.match(await page.$eval('#studio-announce', (e) => e.textContent), /Question 2 déplacée/);
+
+  // The buttons keep the focus on the same button; the last question gone, on "Ajouter".
+  await page.click('#studio-q1-remove');
+  assert.deepEqual(await answers(), [a]);
+  assert.equal(await focused(), 'studio-q1-remove');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await answers(), []);
+  assert.equal(await focused(), 'studio-add-question');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await answers(), ['']);
+  assert.equal(await focused(), 'studio-q1-text');
+
+  // Every step undoes, back to the starter quiz.
+  await page.focus('#studio-q1-text');
+  for (let i = 0; i < 9; ++i) await chord('Control', 'z');
+  assert.deepEqual(await answers(), [a, b, c]);
+});
+
 test('the studio makes no request and reports no error', () => {
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
