@@ -1,6 +1,6 @@
 // usage: node web_page_bench.js ZIBEL EXAMPLES WORK ROUNDS (bench/web_page_bench.sh runs it)
 //
-// 1. Size of the capitales page (10 text questions, no media) and of its parts.
+// 1. Size of the capitales page (10 text questions, no media) and of its parts, the font's included.
 // 2. From navigation start to the first answer field ready (the page's own performance.now() when
 //    it marks itself ready: module compiled, quiz read, board built, field focused), each round a
 //    new tab of a warm browser, loading from file://; median, lowest and highest.
@@ -27,8 +27,10 @@ const stats = (list) => {
   const page = fs.readFileSync(file, 'utf8');
   const script = page.match(/<script>([\s\S]*)<\/script>/)[1];
   const core = script.match(/const CORE = '([^']*)'/)[1];
+  const font = (page.match(/url\(data:font\/woff2;base64,[^)]*\)/g) || []).reduce((n, u) => n + u.length, 0);
   console.log(`page size: ${fs.statSync(file).size} bytes (core module ${core.length} in base64, ` +
-    `script without it ${script.length - core.length}, rest ${fs.statSync(file).size - script.length})`);
+    `script without it ${script.length - core.length}, font ${font} in base64, ` +
+    `rest ${fs.statSync(file).size - script.length - font})`);
 
   const browser = await launch();
   const ready = [];
