@@ -68,8 +68,6 @@ int runScormCommand(int argc, char** argv)
     page.scorm = scormVersionName(version);
     std::vector<unsigned char> zip;
     if (readWebQuiz(sourcePath, plain, keepUnplayable, output, page, d)) {
-        // On a platform the answers are the platform's to keep, never the browser's.
-        page.remember = false;
         const std::string manifest =
             scormManifest(version, "zibel-" + webQuizIdentity(page.blocks), webQuizTitle(page));
         const std::vector<ZipFile> files = {

@@ -209,6 +209,10 @@ test('without a platform the package\'s page plays as the web page does', async 
   await page.keyboard.press('Enter');
   assert.equal(await page.$eval('#counter', (e) => e.textContent), ' 1 / 10');
   assert.equal(await page.$eval('#message', (e) => e.hidden), true);
+  // Its answers stay in the browser, as the web page's do.
+  await page.reload();
+  await page.waitForSelector('html[data-ready="true"]');
+  assert.equal(await page.$eval('#answer-1', (e) => e.value), 'Vienne');
   await page.close();
 });
 
