@@ -201,6 +201,35 @@ test('a platform that fails, or keeps another quiz\'s answers, never stops the q
   }
 });
 
+test('SCORM 1.2 gets the score of over 100 answers in per cent, and no answers past 4096 characters', async () => {
+  // 51 questions of two answers each: 102 answer fields.
+  const picture = path.join(examples, 'drapeaux/images/france.png');
+  const questions = Array.from({ length: 51 }, (_, i) =>
+    `[[question]]\nanswer = "a${i + 1}xy"\nsecond_answer = "b${i + 1}xy"\npicture = "${picture}"\n`);
+  const source = path.join(work, 'long', 'quiz.toml');
+  fs.mkdirSync(path.dirname(source), { recursive: true });
+  fs.writeFileSync(source, 'kind = "picture"\nslots = 2\nrewards = ["A"]\n' + questions.join(''));
+  scorm(source, 'long');
+  const context = await browser.createBrowserContext();
+  const { page, frame, errors } = await launchSco(context, '1.2', 'long');
+  // 51 right and 51 long wrong answers: 80 characters each put suspend_data far past 4096.
+  await frame.evaluate(() => {
+    for (let n = 1; n <= 102; ++n) {
+      const field = document.getElementById('answer-' + n);
+      field.focus();
+      field.value = n <= 51 ? (n % 2 ? 'a' : 'b') + ((n + 1) >> 1) + 'xy' : 'x'.repeat(80);
+      field.blur();
+    }
+  });
+  const c = (await cmiOf(page)).cmi;
+  assert.deepEqual([c.core.score.raw, c.core.score.max, c.core.score.min, c.core.lesson_status], ['50', '100', '0', 'incomplete']);
+  assert.ok(c.suspend_data.length <= 4096);
+  assert.equal(await frame.$eval('#message', (e) => e.textContent),
+    'Les réponses sont trop longues pour que la plateforme les garde : le score est envoyé, pas les réponses.');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('without a platform the package\'s page plays as the web page does', async () => {
   const page = await browser.newPage();
   await page.goto(origin + '/fails/index.html');
