@@ -47,7 +47,10 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         appendArgument(line, wide(arg));
     }
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE log = CreateFileW(wide(logPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+    // Shared for writing too: a program that ended may hold its copy of the handle a moment
+    // longer (Wine closes it after the process is signalled), and the next run writes anew.
+    HANDLE log = CreateFileW(wide(logPath).c_str(), GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                  OPEN_EXISTING, 0, nullptr);

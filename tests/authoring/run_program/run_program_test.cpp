@@ -1,5 +1,6 @@
 // Running a program: its arguments reach it as they are (no shell reads them), its output goes to
 // the log, a missing program and one past its time limit are told apart from one that failed.
+// Natively the POSIX half; in the windows build, under Wine, the Windows half.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +18,12 @@ std::string logText(const std::string& path)
     std::vector<unsigned char> bytes;
     std::string error;
     readWholeFile(path, bytes, error);
-    return std::string(bytes.begin(), bytes.end());
+    // Windows' C runtime writes its text lines with CR LF.
+    std::string text;
+    for (const unsigned char b : bytes)
+        if (b != '\r')
+            text += static_cast<char>(b);
+    return text;
 }
 
 }  // namespace
@@ -35,14 +41,17 @@ TEST(RunProgram, ArgumentsAsTheyAreOutcomesAndTimeLimit)
         int exitCode;
         std::string output;
     } rows[] = {
-        // A shell would split, expand and run these; the program gets each one whole.
-        {"printf", {"%s|", "a b", "$(touch pwned)", "'; exit 7'", "*"}, RunOutcome::kExited, 0,
-         "a b|$(touch pwned)|'; exit 7'|*|"},
-        {"sh", {"-c", "echo out; echo err >&2; exit 3"}, RunOutcome::kExited, 3, "out\nerr\n"},
+        // A shell would split, expand and run these; the program gets each one whole, quotes and
+        // backslashes (which Windows' command lines escape) included.
+        {ZIBEL_ECHO_ARGS,
+         {"a b", "$(touch pwned)", "'; exit 7'", "*", "q\"uote", "back\\slash\\", "tail\\\\\"x", ""},
+         RunOutcome::kExited, 0, "a b|$(touch pwned)|'; exit 7'|*|q\"uote|back\\slash\\|tail\\\\\"x||"},
+        {ZIBEL_ECHO_ARGS, {"--exit", "3"}, RunOutcome::kExited, 3, ""},
+        {ZIBEL_ECHO_ARGS, {"--stderr"}, RunOutcome::kExited, 0, "out\nerr\n"},
         // Nothing on its standard input: a reader ends at once.
-        {"cat", {}, RunOutcome::kExited, 0, ""},
+        {ZIBEL_ECHO_ARGS, {"--read"}, RunOutcome::kExited, 0, "0"},
         {"zibel-no-such-program", {}, RunOutcome::kNotFound, -1, ""},
-        {"sleep", {"30"}, RunOutcome::kTimedOut, -1, ""},
+        {ZIBEL_ECHO_ARGS, {"--sleep"}, RunOutcome::kTimedOut, -1, ""},
     };
     for (const auto& row : rows) {
         const auto start = std::chrono::steady_clock::now();
