@@ -59,6 +59,10 @@ TEST_F(DamagedPicture, EveryCommandThatReadsTheSourceRefusesIt)
                                      ":6: error: question 1, picture: " + path(picture.name) + " " +
                                      picture.problem;
             EXPECT_NE(said.find(want), std::string::npos) << "want " << want << " in\n" << said;
+            if (c.toStandardOutput) {  // check counts the error apart from the warnings
+                EXPECT_NE(run.out.find("1 answer checked, 1 error, 0 warnings"), std::string::npos)
+                    << run.out;
+            }
             EXPECT_EQ(listing(), inputs);
         }
     }
