@@ -128,15 +128,27 @@
       }
       $('studio-name').value = stem(chosen[0].name);
     } else {
-      // Loose files, or a folder: names relative to the folder picked.
-      const named = chosen.map((f) => ({ file: f, name: (f.webkitRelativePath || f.name).split('/').slice(f.webkitRelativePath ? 1 : 0).join('/') }));
-      if (!named.some((n) => n.name === 'quiz.toml'))
-        return showMessage('Parmi ces fichiers il n\'y a pas de quiz.toml : ouvrez un quiz .exe, une archive .zip, ou quiz.toml avec ses images et ses sons.');
+      // Loose files, or a folder's files by their path inside it: the quiz is the folder that
+      // holds quiz.toml, its files named below it (images/paris.png), as an archive's are.
+      const paths = chosen.map((f) => f.webkitRelativePath || f.name);
+      const sources = paths.filter((p) => p === 'quiz.toml' || p.endsWith('/quiz.toml'));
+      if (sources.length === 0)
+        return showMessage(chosen[0].webkitRelativePath
+          ? 'Ce dossier ne contient pas de fichier quiz.toml : choisissez le dossier d\'un quiz.'
+          : 'Parmi ces fichiers il n\'y a pas de quiz.toml : ouvrez un quiz .exe, une archive .zip, ou quiz.toml avec ses images et ses sons.');
+      if (sources.length > 1)
+        return showMessage('Ce dossier contient plusieurs quiz.toml dans des dossiers différents : choisissez le dossier d\'un seul quiz.');
+      const top = sources[0].slice(0, -'quiz.toml'.length);
+      const named = [];
+      chosen.forEach((file, i) => { if (paths[i].startsWith(top)) named.push({ file, name: paths[i].slice(top.length) }); });
+      if (named.length > facts.max_files)
+        return showMessage('Ce dossier contient beaucoup trop de fichiers pour un quiz (plus de 10 000) : il n\'a pas été ouvert.');
+      if (named.reduce((sum, n) => sum + n.file.size, 0) > facts.max_bytes)
+        return showMessage('Ce dossier contient bien plus de données qu\'un quiz n\'en contient (plus de 512 Mo) : il n\'a pas été ouvert.');
       const contents = await Promise.all(named.map((n) => n.file.arrayBuffer()));
       call('files_clear');
       named.forEach((n, i) => call('file_put', n.name, new Uint8Array(contents[i])));
-      const folder = chosen[0].webkitRelativePath ? chosen[0].webkitRelativePath.split('/')[0] : 'quiz';
-      $('studio-name').value = folder;
+      $('studio-name').value = top ? top.slice(0, -1).split('/').pop() : 'quiz';
     }
     forgetMedia();
     changed('files');
@@ -582,14 +594,18 @@
       const player = fromBase64($('studio-player').textContent.trim());
       playerReady = player.length > 0 && call('set_player', player) === 0;
       if (!playerReady) showMessage('Cette page n\'a pas de lecteur Zibel : elle ne peut pas écrire de quiz .exe (la page web, oui).');
-      $('studio-open').addEventListener('change', (e) => {
+      const opening = (e) => {
         const files = e.target.files;
         openFiles(files).catch((err) => showMessage('Ce fichier ne s\'ouvre pas : ' + err.message)).finally(() => {
           e.target.value = '';
           // For scripts and tests: how many openings have ended, well or not.
           document.documentElement.dataset.opened = String(++openings);
         });
-      });
+      };
+      $('studio-open').addEventListener('change', opening);
+      // A browser that cannot pick a folder shows no button for it.
+      if ('webkitdirectory' in HTMLInputElement.prototype) $('studio-open-folder').addEventListener('change', opening);
+      else for (const e of [$('studio-open-folder'), $('studio-open-folder').nextElementSibling]) e.hidden = true;
       $('studio-new').addEventListener('click', () => {
         call('new', Number($('studio-new-kind').value));
         $('studio-name').value = 'quiz';

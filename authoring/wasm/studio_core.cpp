@@ -329,7 +329,9 @@ STUDIO_EXPORT void studio_facts()
                  ",\"hint_texts\":" + std::to_string(hintTextsPerQuestion(m)) + "}";
     give("{\"kinds\":[" + kinds + "],\"hint_modes\":[" + modes +
          "],\"max_questions\":" + std::to_string(kMaxQuestions) +
-         ",\"max_text\":" + std::to_string(kMaxTextLength) + ",\"picture_box\":260}");
+         ",\"max_text\":" + std::to_string(kMaxTextLength) + ",\"picture_box\":260" +
+         ",\"max_files\":" + std::to_string(kZipMaxEntries) +
+         ",\"max_bytes\":" + std::to_string(kZipMaxUnpackedBytes) + "}");
 }
 
 STUDIO_EXPORT void studio_files_clear()

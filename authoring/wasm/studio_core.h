@@ -37,7 +37,8 @@ STUDIO_EXPORT int studio_output_size();
 
 // The facts of the format that the form needs, as JSON: {"kinds": ["text", ...], "hint_modes":
 // [{"name": "none", "hint_texts": 0}, ...], "max_questions": 96, "max_text": 259,
-// "picture_box": 260}. Names are those of quiz.toml.
+// "picture_box": 260, "max_files": 10000, "max_bytes": 536870912}, the last two the most files
+// and bytes that the studio takes from one archive or folder. Names are those of quiz.toml.
 STUDIO_EXPORT void studio_facts();
 
 // --- The draft's files -------------------------------------------------------------------------

@@ -48,11 +48,12 @@ function downloads(page, folder) {
   };
 }
 
-// Gives the studio's file input one file and waits until the page has dealt with it.
-async function open(page, file) {
+// Gives the studio's file input one file (or its folder input a folder) and waits until the page
+// has dealt with it.
+async function open(page, file, input = 'studio-open') {
   const openings = () => page.$eval('html', (e) => Number(e.dataset.opened || 0));
   const before = await openings();
-  const input = await page.$('#studio-open');
+  input = await page.$('#' + input);
   await input.uploadFile(file);
   await page.waitForFunction((n) => Number(document.documentElement.dataset.opened || 0) > n, {}, before);
 }

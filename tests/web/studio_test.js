@@ -34,7 +34,7 @@ test.after(async () => { if (browser) await browser.close(); });
 
 const downloaded = (name) => saved.bytes(name);
 const forget = (name) => saved.forget(name);
-const open = (file) => studioPage.open(page, file);
+const open = (file, input) => studioPage.open(page, file, input);
 const message = () => studioPage.shown(page, 'studio-message');
 
 const names = fs.readdirSync(examples).filter((n) => fs.existsSync(path.join(examples, n, 'quiz.toml')));
@@ -88,6 +88,37 @@ test('a built quiz opens through the player\'s reader', async () => {
   forget('drapeaux.exe');
   await page.click('#studio-export-exe');
   assert.ok((await downloaded('drapeaux.exe')).equals(fs.readFileSync(path.join(work, 'drapeaux.exe'))));
+});
+
+test('a folder opens as the quiz folder it holds, and only its files', async () => {
+  const folders = path.join(work, 'folders');
+  const make = (files) => {
+    for (const [name, text] of Object.entries(files)) {
+      fs.mkdirSync(path.dirname(path.join(folders, name)), { recursive: true });
+      fs.writeFileSync(path.join(folders, name), text);
+    }
+  };
+  // The quiz's own folder, and a folder above it with a file beside the quiz.
+  fs.cpSync(path.join(examples, 'nature'), path.join(folders, 'classe', 'nature'), { recursive: true });
+  make({ 'classe/notes.txt': 'pas du quiz' });
+  for (const folder of [path.join(examples, 'nature'), path.join(folders, 'classe')]) {
+    await open(folder, 'studio-open-folder');
+    assert.equal(await message(), '', folder);
+    assert.equal(await page.$eval('#studio-name', (e) => e.value), 'nature', folder);
+    const names = await page.evaluate(() => { window.zibelStudio.core.call('files'); return window.zibelStudio.core.json().map((f) => f.name); });
+    assert.ok(names.includes('quiz.toml') && !names.some((n) => /notes\.txt|nature\//.test(n)), names.join(' '));
+    forget('nature.exe');
+    await page.click('#studio-export-exe');
+    assert.ok((await downloaded('nature.exe')).equals(fs.readFileSync(path.join(work, 'nature.exe'))), folder);
+  }
+
+  make({ 'deux/a/quiz.toml': 'title = "a"\n', 'deux/b/quiz.toml': 'title = "b"\n', 'vide/notes.txt': 'x' });
+  const title = await page.$eval('#studio-title', (e) => e.value);
+  for (const [folder, want] of [['deux', /plusieurs quiz\.toml/], ['vide', /ne contient pas de fichier quiz\.toml/]]) {
+    await open(path.join(folders, folder), 'studio-open-folder');
+    assert.match(await message(), want, folder);
+    assert.equal(await page.$eval('#studio-title', (e) => e.value), title, folder);
+  }
 });
 
 test('bad files get a French message and leave the draft as it was', async () => {
