@@ -104,6 +104,23 @@ test('an audio quiz with the same clips gets their sound, which plays', async ()
   await page.close();
 });
 
+test('the executable keeps the original clips, and its page gets them converted', (t) => {
+  const player = process.env.ZIBEL_WINDOWS_PLAYER;
+  if (!player || !fs.existsSync(player)) return t.skip('no player yet (the windows preset builds it)');
+  const exe = path.join(work, 'formes.exe');
+  assert.equal(run(['build', path.join(examples, 'formes/quiz.toml'), '-o', exe, '--player', player]).status, 0);
+  const back = path.join(work, 'formes-back');
+  assert.equal(run(['extract', exe, '-o', back]).status, 0);
+  const extracted = fs.readdirSync(back).filter((f) => f.startsWith('clip-')).sort();
+  assert.deepEqual(extracted.map((f, i) => fs.readFileSync(path.join(back, f)).equals(
+    fs.readFileSync(path.join(examples, 'formes/videos', CLIPS[i])))), CLIPS.map(() => true));
+  // From the executable, as from the source: converted, or without ffmpeg an error per clip.
+  assert.equal(run(['html', exe, '-o', path.join(work, 'from-exe.html')]).status, 0);
+  const r = run(['html', exe, '-o', path.join(work, 'from-exe-none.html')], { PATH: noFfmpeg });
+  assert.equal(r.status, 1);
+  assert.equal(r.stderr.match(/: the clip is (AVI|MPG|WMV), which browsers do not play/g).length, CLIPS.length);
+});
+
 test('--keep-unplayable: the clips stay as they are, and each cell says that the browser cannot play it', async () => {
   const out = path.join(work, 'formes-kept.html');
   const r = run(['html', path.join(examples, 'formes/quiz.toml'), '-o', out, '--keep-unplayable'], { PATH: noFfmpeg });
