@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# usage: screenshots.sh [OUTPUT_DIR]
+# usage: screenshots.sh [OUTPUT_DIR [STUDIO_DIR]]
 #
 # Makes the pictures of the README and of the authors' guide with the real player under Wine, on a
 # private virtual display, into OUTPUT_DIR (default docs/images):
 #   quiz-text.png, quiz-picture.png, quiz-audio.png, quiz-video.png   one example of each kind
 #   hint-MODE.png                                                     a picture quiz in each hint
 #                                                                     mode, some answers typed
+# and into STUDIO_DIR (default web/hint_pictures, or OUTPUT_DIR/hint_pictures when OUTPUT_DIR is
+# given) MODE.png, the board of each hint-MODE.png at half size, which the studio's form shows
+# beside the hint mode.
 # Each is the quiz's window alone, reduced to a few colours to stay small. Answers are typed with
 # real key presses (xdotool). The tool and the player come from the native and windows builds,
 # made when missing; ZIBEL_TOOL may name another tool command (tests use zibel.exe under Wine).
@@ -15,6 +18,8 @@ root=$(pwd)
 out=${1:-docs/images}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+studio_out=${2:-$([ -n "${1:-}" ] && echo "$out/hint_pictures" || echo "$root/web/hint_pictures")}
+mkdir -p "$studio_out"
 player="$root/build/windows/app/zibel-player.exe"
 if [ -z "${ZIBEL_TOOL:-}" ]; then
   [ -x build/native/authoring/zibel ] ||
@@ -102,4 +107,6 @@ END
   else
     shoot "hint-$mode" "hint-$mode" "carré" trangle
   fi
+  convert "$out/hint-$mode.png" -crop 900x350+10+72 +repage -resize 50% -dither None -colors 64 \
+    "PNG8:$studio_out/$mode.png" || fail "no small copy of hint-$mode.png"
 done

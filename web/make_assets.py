@@ -74,6 +74,14 @@ def font_faces():
     return "".join(rules)
 
 
+def hint_pictures(folder):
+    """The studio's pictures of the hint modes (hint_pictures/MODE.png), as JSON of data: addresses
+    by mode."""
+    pictures = sorted((folder / "hint_pictures").glob("*.png"))
+    return "{" + ",".join(f'"{p.stem}":"data:image/png;base64,{base64.b64encode(p.read_bytes()).decode()}"'
+                          for p in pictures) + "}"
+
+
 def fill(page, values):
     for key, value in values:
         if page.count(key) != 1:
@@ -118,7 +126,7 @@ def main():
         # which carries both modules.
         script = read(folder, "page_library.js", "studio_core.js", "studio_history.js",
                       "studio_autosave.js") + fill(read(folder, "studio.js"), (
-            ("@WASM@", core), ("@STUDIO_WASM@", studio_core)))
+            ("@WASM@", core), ("@STUDIO_WASM@", studio_core), ("@HINT_PICTURES@", hint_pictures(folder))))
         style = font_faces() + read(folder, "page.css", "studio.css")
         template, split, prefix = "studio.html", "@PLAYER@", "StudioPage"
         built = bool(core and studio_core)

@@ -10,17 +10,20 @@
   const PAGE_CORE = '@WASM@';
   const $ = (id) => document.getElementById(id);
 
-  // Hint modes as the guide describes them (docs/guide-auteur.md), by their quiz.toml names.
+  // Hint modes by their quiz.toml names: a short name for the list, and what the pupil sees, as
+  // the guide says it (docs/guide-auteur.md), beside the guide's picture of the mode (made by
+  // tools/screenshots.sh, carried as data: addresses).
   const HINT_MODES = {
-    'none': 'Pas d\'indice',
-    'answer-picture': 'Une question trouvée montre son image de réponse à la place de son image',
-    'hint-when-solved': 'Une question trouvée montre son indice',
-    'hint-and-picture-when-solved': 'Une question trouvée montre son indice et son image de réponse',
-    'hints-when-all-solved': 'Tous les indices apparaissent quand tout le quiz est trouvé',
-    'word-count': 'Chaque question dit en combien de mots est sa réponse (« en 2 mots »)',
-    'hidden-hints': 'Les indices sont gardés dans le quiz mais jamais montrés',
-    'word-count-then-hint': 'Le nombre de mots d\'abord, remplacé par l\'indice une fois trouvée',
+    'none': ['Aucun indice', 'Le joueur ne voit que les questions : ni indice ni image de réponse.'],
+    'answer-picture': ['Image de réponse', 'Quand le joueur trouve une question, son image est remplacée par l\'image de réponse que vous donnez.'],
+    'hint-when-solved': ['Indice une fois trouvée', 'Quand le joueur trouve une question, son indice apparaît sous elle.'],
+    'hint-and-picture-when-solved': ['Indice et image de réponse une fois trouvée', 'Quand le joueur trouve une question, son indice apparaît sous elle et son image est remplacée par l\'image de réponse. Un second indice peut être gardé dans le quiz : il n\'est jamais montré.'],
+    'hints-when-all-solved': ['Tous les indices à la fin', 'Les indices restent cachés jusqu\'à ce que le joueur ait trouvé toutes les questions ; alors ils apparaissent tous.'],
+    'word-count': ['Nombre de mots', 'Sous chaque question, le joueur voit en combien de mots est la réponse (« en 2 mots »).'],
+    'hidden-hints': ['Indices cachés', 'Vous pouvez écrire deux indices par question : ils sont gardés dans le quiz, mais le joueur ne les voit jamais.'],
+    'word-count-then-hint': ['Nombre de mots, puis indice', 'Sous chaque question, le joueur voit d\'abord en combien de mots est la réponse ; quand il la trouve, l\'indice prend sa place.'],
   };
+  const HINT_PICTURES = JSON.parse('@HINT_PICTURES@');
   const KINDS = { text: 'Texte', picture: 'Images', audio: 'Sons', video: 'Vidéos' };
   const ZIP_MESSAGES = {
     1: 'Ce fichier n\'est pas une archive .zip, ou elle est incomplète.',
@@ -260,8 +263,18 @@
       textField(box, 'studio-slot-label-1', 'Nom de la première réponse', draft.slot_labels[0], 'slot_label_1', 0);
       textField(box, 'studio-slot-label-2', 'Nom de la seconde réponse', draft.slot_labels[1], 'slot_label_2', 0);
     }
-    choiceField(box, 'studio-hint-mode', 'Indices', draft.hint_mode,
-      facts.hint_modes.map((m) => [m.name, HINT_MODES[m.name] || m.name]), 'hint_mode');
+    const hintMode = choiceField(box, 'studio-hint-mode', 'Indices', draft.hint_mode,
+      facts.hint_modes.map((m) => [m.name, HINT_MODES[m.name] ? HINT_MODES[m.name][0] : m.name]), 'hint_mode',
+      (mode) => (HINT_MODES[mode] ? HINT_MODES[mode][1] : '')
+        + (draft.kind === 'text' ? ' Un quiz de texte ne montre pas d\'indices.' : ''));
+    hintMode.setAttribute('aria-describedby', 'studio-hint-mode-help');
+    if (HINT_PICTURES[draft.hint_mode]) {
+      const picture = element('img', { id: 'studio-hint-mode-picture', className: 'studio-hint-picture',
+        src: HINT_PICTURES[draft.hint_mode],
+        alt: 'Un quiz d\'images en mode « ' + HINT_MODES[draft.hint_mode][0] + ' » : la première forme est trouvée, la deuxième a reçu une mauvaise réponse.' });
+      picture.title = picture.alt;
+      hintMode.parentElement.querySelector('.studio-help').after(picture);
+    }
 
     const colourRow = element('div', { className: 'studio-field' });
     colourRow.appendChild(element('label', { for: 'studio-colour' }, 'Couleur'));

@@ -246,6 +246,38 @@ test('questions are duplicated, added, removed and moved from the keyboard, the 
   assert.deepEqual(await answers(), [a, b, c]);
 });
 
+test('each hint mode is told in plain French beside the guide\'s picture of it', async () => {
+  await page.select('#studio-new-kind', '1');
+  await page.click('#studio-new');
+  await page.waitForSelector('#studio-q1-picture');
+  const modes = await page.$$eval('#studio-hint-mode option', (all) => all.map((o) => o.value));
+  const pictures = new Set();
+  for (const mode of modes) {
+    await page.select('#studio-hint-mode', mode);
+    await page.waitForFunction((m) => {
+      const img = document.getElementById('studio-hint-mode-picture');
+      return document.getElementById('studio-hint-mode').value === m && img && img.complete && img.naturalWidth > 0;
+    }, { timeout: 5000 }, mode);
+    const shown = await page.evaluate(() => {
+      const select = document.getElementById('studio-hint-mode');
+      return { help: document.getElementById(select.getAttribute('aria-describedby')).textContent,
+        name: select.selectedOptions[0].textContent, src: document.getElementById('studio-hint-mode-picture').src };
+    });
+    assert.match(shown.help, /joueur/, mode);
+    assert.ok(!shown.help.includes(mode) && !shown.name.includes(mode), mode + ': ' + shown.name);
+    assert.ok(shown.src.startsWith('data:image/png;base64,'), mode);
+    pictures.add(shown.src);
+  }
+  assert.equal(pictures.size, modes.length);
+});
+
+test('the colour picker sets the quiz\'s colour, in the source and the preview', async () => {
+  await page.$eval('#studio-colour', (e) => { e.value = '#c02040'; e.dispatchEvent(new Event('input', { bubbles: true })); });
+  await page.waitForFunction(() => document.querySelector('#studio-preview').style.backgroundColor === 'rgb(192, 32, 64)');
+  const source = await page.evaluate(() => { window.zibelStudio.core.call('file_get', 'quiz.toml'); return window.zibelStudio.core.text(); });
+  assert.match(source, /^colour = "#C02040"$/m);
+});
+
 test('the studio makes no request and reports no error', () => {
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
