@@ -536,16 +536,19 @@
     });
   }
 
-  // A click on a question of the preview selects it in the form.
+  // A click on a question of the preview selects it in the form: its fieldset marked and in view,
+  // its first text field focused, unless the click was in one of the preview's own answer fields.
   function selectFromPreview(e) {
     const item = e.target.closest('.row, .cell');
     if (!item || !item.parentElement) return;
     const j = Array.prototype.indexOf.call(item.parentElement.children, item) + 1;
     const box = $('studio-q' + j);
     if (!box) return;
+    document.querySelectorAll('.studio-question.studio-selected').forEach((q) => q.classList.remove('studio-selected'));
+    box.classList.add('studio-selected');
     box.scrollIntoView({ block: 'nearest' });
     const first = box.querySelector('input:not([type=file]), textarea');
-    if (first && !(e.target.closest('input'))) first.focus();
+    if (first && !(e.target.closest('input'))) first.focus({ preventScroll: true });
   }
 
   function refresh(redraw) {

@@ -278,6 +278,29 @@ test('the colour picker sets the quiz\'s colour, in the source and the preview',
   assert.match(source, /^colour = "#C02040"$/m);
 });
 
+test('a click on a question of the preview selects it in the form', async () => {
+  // The kind of quiz, what is clicked in the preview, and the field that takes the focus.
+  const cases = [
+    ['0', '#board .row:nth-child(2) .question', 'studio-q2-text'],
+    ['0', '#board .row:nth-child(3) .number', 'studio-q3-text'],
+    ['1', '#board .cell:nth-child(3) img.picture', 'studio-q3-answer'],
+    ['1', '#board .cell:nth-child(2) input.answer', 'answer-2'],  // the preview's own field keeps it
+  ];
+  for (const [kind, target, want] of cases) {
+    await page.select('#studio-new-kind', kind);
+    await page.click('#studio-new');
+    await page.waitForSelector('#studio-preview ' + target + ':not([src=""])');
+    await page.click('#studio-preview ' + target);
+    assert.equal(await page.evaluate(() => document.activeElement.id), want, target);
+    const j = target.match(/nth-child\((\d)\)/)[1];
+    const selected = await page.$$eval('.studio-selected', (all) => all.map((e) => e.id));
+    assert.deepEqual(selected, ['studio-q' + j], target);
+    // In view in the form's pane.
+    const box = await page.$eval('#studio-q' + j, (e) => { const r = e.getBoundingClientRect(); return [r.top, r.bottom, innerHeight]; });
+    assert.ok(box[0] < box[2] && box[1] > 0, target + ' ' + box);
+  }
+});
+
 test('the studio makes no request and reports no error', () => {
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
