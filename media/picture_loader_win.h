@@ -9,6 +9,3 @@ void pictureSize(HBITMAP bitmap, int* width, int* height);
 // Decodes a BMP, JPEG or GIF file held in memory with the system picture decoder into an
 // independent bitmap, or null.
 HBITMAP decodePicture(const BYTE* bytes, DWORD size);
-// A new screen-compatible bitmap holding the picture scaled to fit the box, keeping its
-// proportions (enlarged too when smaller); the bitmap passed in is deleted. Null gives null.
-HBITMAP fitPicture(HBITMAP bitmap, int boxWidth, int boxHeight);

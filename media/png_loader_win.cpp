@@ -1,6 +1,6 @@
 #include "media/png_loader_win.h"
 
-#include "media/picture_loader_win.h"
+#include "media/picture_fit_win.h"
 
 bool loadPngResource(PngLoader* png, HMODULE module, int id)
 {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "media/picture_fit_win.h"
 #include "media/picture_loader_win.h"
 #include "media/png_loader_win.h"
 #include "tests/support/message_box_catcher_win.h"
