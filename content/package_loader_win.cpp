@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "content/gdi.h"
 #include "content/package_format.h"
 
 #include "zibel_settings.h"
@@ -40,9 +41,15 @@ StoredBytes patchResource(HMODULE module, int id)
 LoadOutcome loadPackageFrom(QuizState* state, HMODULE module, const unsigned char* builtInBlock,
                             int builtInBlockSize)
 {
-    return readQuiz(state, StoredBytes{builtInBlock, builtInBlockSize},
-                    patchResource(module, kPackageResourceId),
-                    patchResource(module, kRewardCodesResourceId), &tell, nullptr);
+    const LoadOutcome outcome =
+        readQuiz(state, StoredBytes{builtInBlock, builtInBlockSize},
+                 patchResource(module, kPackageResourceId),
+                 patchResource(module, kRewardCodesResourceId), &tell, nullptr);
+    // The reader keeps the quiz colour only; the brush the board paints with is made here, in the
+    // colour the record holds now, whatever the reading came to.
+    deleteBrush(state->accentBrush);
+    state->accentBrush = createSolidBrush(state->accentRed, state->accentGreen, state->accentBlue);
+    return outcome;
 }
 
 void loadPackage(QuizState* state)

@@ -4,7 +4,7 @@
 #include "content/quiz_state.h"
 
 // Fills the record from the built-in block and the executable's package and reward-code resources
-// (content/package_format.h).
+// (content/package_format.h), and makes its accent brush in the colour it then holds.
 void loadPackage(QuizState* state);
 
 // loadPackage with the resources of `module` (a loaded image or a data-file module) and the given

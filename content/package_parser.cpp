@@ -3,8 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "content/gdi.h"
-
 namespace {
 
 const std::string kTooManyQuestionsText =
@@ -189,8 +187,6 @@ void walkPackage(Cursor& in, QuizState* state, char (*secondHints)[kTextSize])
         state->accentRed = red;
         state->accentGreen = green;
         state->accentBlue = blue;
-        deleteBrush(state->accentBrush);
-        state->accentBrush = createSolidBrush(red, green, blue);
     }
 }
 
@@ -271,8 +267,6 @@ void fillFallbackQuiz(QuizState* state)
     state->accentGreen = 102;
     state->accentBlue = 255;
     state->kind = kKindPicture;
-    deleteBrush(state->accentBrush);
-    state->accentBrush = createSolidBrush(51, 102, 255);
     appendQuestion(state, "TEST", "TEST", "emplacement");
     appendQuestion(state, "TEST", "TEST", "emplacement");
 }

@@ -48,8 +48,8 @@ struct PackageFault {
 PackageResult parseBuiltInBlock(const unsigned char* data, int length, QuizState* state,
                                 PackageFault* fault = nullptr);
 
-// Quiz package: the whole quiz, questions appended to the list, accentBrush replaced by the
-// package's colour. A null state only checks the data. secondHints, when given (kMaxQuestions
+// Quiz package: the whole quiz, questions appended to the list. Only the colour is stored; the
+// player's loader makes the brush painted in it. A null state only checks the data. secondHints, when given (kMaxQuestions
 // entries), receives the second text of each question's hint pair, which the record does not keep;
 // the other entries are emptied. The authoring tool keeps them, so that a quiz read back builds the
 // same package again.

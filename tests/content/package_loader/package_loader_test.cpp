@@ -43,6 +43,22 @@ Bytes toBytes(const std::string& s)
     return Bytes(s.begin(), s.end());
 }
 
+// The colour of a solid brush; CLR_INVALID for anything else.
+COLORREF solidColour(HBRUSH brush)
+{
+    LOGBRUSH info = {};
+    if (GetObjectA(brush, sizeof info, &info) != static_cast<int>(sizeof info) ||
+        info.lbStyle != BS_SOLID)
+        return CLR_INVALID;
+    return info.lbColor;
+}
+
+// The board paints with the accent brush: it must be in the colour the loader left in the record.
+COLORREF recordColour(const QuizState& state)
+{
+    return RGB(state.accentRed, state.accentGreen, state.accentBlue);
+}
+
 const Bytes kPlainBuiltIn = compress(toBytes(std::string("\0\0", 2) + "http://lien|Pied de page|"));
 const Bytes kStoredBuiltIn(kBuiltInBlock, kBuiltInBlock + kBuiltInBlockSize);
 
@@ -187,6 +203,7 @@ TEST(PackageLoader, LoadsPlainAndEncipheredBlocks)
         EXPECT_EQ(state.accentRed, 10) << c.name;
         EXPECT_EQ(state.accentGreen, 20) << c.name;
         EXPECT_EQ(state.accentBlue, 30) << c.name;
+        EXPECT_EQ(solidColour(state.accentBrush), recordColour(state)) << c.name;
         ASSERT_EQ(nodeCount(state), 3) << c.name;
         const bool hinted = c.hintTexts > 0;
         for (int k = 0; k < 3; ++k) {
@@ -291,6 +308,7 @@ TEST(PackageLoader, ReportsEachFailureAndLeavesTheRecordAsDocumented)
         EXPECT_STREQ(state.linkText, linked ? kLinkTextSetting : "") << c.name;
         EXPECT_STREQ(state.footerText, linked ? kFooterTextSetting : "") << c.name;
         EXPECT_EQ(state.rewardCodes[0][0], '\0') << c.name;
+        EXPECT_EQ(solidColour(state.accentBrush), recordColour(state)) << c.name;
         switch (c.record) {
         case kNothing:
         case kLinkOnly:
@@ -403,6 +421,7 @@ TEST(PackageLoader, ReadsWhatTheAuthoringToolStores)
         EXPECT_EQ(state.accentRed, 46);
         EXPECT_EQ(state.accentGreen, 94);
         EXPECT_EQ(state.accentBlue, 140);
+        EXPECT_EQ(solidColour(state.accentBrush), recordColour(state));
         ASSERT_EQ(state.questionCount, 3);
         ASSERT_EQ(nodeCount(state), 3);
         for (int k = 0; k < 3; ++k) {
