@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "board/header_messages_win.h"
 #include "board/hide_solved_win.h"
 #include "board/progress_file_win.h"
 #include "content/quiz_state.h"
@@ -151,21 +152,22 @@ void layout(HWND dialog, int width)
     }
 }
 
-}  // namespace
-
-void showScore(HWND panel, int solved, int total, const char* code)
+void showScore(HWND dialog, const PanelScore& score)
 {
     char counter[32];
-    formatCounter(counter, solved, total);
-    SetDlgItemTextA(panel, kCounterLabelId, counter);
-    SetDlgItemTextA(panel, kCodeFieldId, code);
+    formatCounter(counter, score.solved, score.total);
+    SetDlgItemTextA(dialog, kCounterLabelId, counter);
+    SetDlgItemTextA(dialog, kCodeFieldId, score.code);
 }
 
-bool hideBoxChecked(HWND panel)
+// A dialog procedure gives the result of a message of its own through DWLP_MSGRESULT.
+INT_PTR answer(HWND dialog, LONG_PTR result)
 {
-    return panel != nullptr &&
-           SendDlgItemMessageA(panel, kHideBoxId, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
 }
+
+}  // namespace
 
 HFONT styleLinkLabel(HWND label)
 {
@@ -206,6 +208,13 @@ INT_PTR CALLBACK headerPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         else if (wParam == kHideBoxId)
             relayoutSolvedCells(state);
         return 0;
+    case kShowScoreMessage:
+        if (lParam != 0)
+            showScore(dialog, *reinterpret_cast<const PanelScore*>(lParam));
+        return answer(dialog, 0);
+    case kHideBoxCheckedMessage:
+        return answer(dialog,
+                      SendDlgItemMessageA(dialog, kHideBoxId, BM_GETCHECK, 0, 0) == BST_CHECKED);
     case WM_CTLCOLORDLG: {
         HeaderPanelState* own = panelState(dialog);
         return own != nullptr ? reinterpret_cast<INT_PTR>(own->panelBrush) : 0;

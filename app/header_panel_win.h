@@ -1,6 +1,5 @@
 #pragma once
 #include <windows.h>
-#include "board/header_calls_win.h"  // showScore and hideBoxChecked, defined with the panel
 
 // Control identifiers of the header panel.
 constexpr int kLinkLabelId = 24;
@@ -17,7 +16,8 @@ constexpr int kRuleLineIds[] = {120, 121, 122};
 
 constexpr int kLinkCursorId = 1003;
 
-// Dialog procedure of the header panel (template 1002).
+// Dialog procedure of the header panel (template 1002). Besides its own controls, it answers the
+// board's messages (board/header_messages_win.h).
 INT_PTR CALLBACK headerPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Gives the link label its underlined font (three quarters of its height) and the hand cursor.

@@ -3,7 +3,7 @@
 #include "board/board_dialog_win.h"
 #include "board/board_ids.h"
 #include "board/grid_geometry.h"
-#include "board/header_calls_win.h"
+#include "board/header_messages_win.h"
 #include "board/board_scroll_win.h"
 #include "board/hide_solved.h"
 
@@ -89,7 +89,9 @@ void relayoutSolvedCells(QuizState* state)
         solved[j] = node != nullptr ? node->solved : 0;
     }
     int next[kMaxQuestions + 1] = {};
-    nextCellStates(in, state->cellState, solved, hideBoxChecked(state->headerPanelWindow), next);
+    HWND panel = state->headerPanelWindow;
+    const bool hide = panel != nullptr && SendMessageA(panel, kHideBoxCheckedMessage, 0, 0) != 0;
+    nextCellStates(in, state->cellState, solved, hide, next);
 
     for (int j = 1; j <= in.count; ++j) {
         const CellOffsets from = cellOffsets(in, state->cellState, j);

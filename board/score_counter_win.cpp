@@ -1,7 +1,7 @@
 #include "board/score_counter_win.h"
 
 #include "board/board_ids.h"
-#include "board/header_calls_win.h"
+#include "board/header_messages_win.h"
 #include "board/hide_solved_win.h"
 #include "judge/verdict.h"
 
@@ -29,8 +29,9 @@ void updateScore(QuizState* state, HWND board)
             ++solved;
     }
 
-    showScore(state->headerPanelWindow, solved, state->questionCount,
-              solved > 0 ? state->rewardCodes[solved - 1] : "      ");
+    const PanelScore score = {solved, state->questionCount,
+                              solved > 0 ? state->rewardCodes[solved - 1] : "      "};
+    SendMessageA(state->headerPanelWindow, kShowScoreMessage, 0, reinterpret_cast<LPARAM>(&score));
 
     relayoutSolvedCells(state);
 }

@@ -1,12 +1,15 @@
 // The judge and the score counter on a board dialog made from the player's template 1001, with the
-// answer fields, status labels, hint labels and picture statics the board cells would hold, and a
-// header panel from template 1002 holding the counter (32) and the code field (30).
+// answer fields, status labels, hint labels and picture statics the board cells would hold, and the
+// header panel's own procedure on template 1002, which answers the board's messages. No quiz is
+// published, so the panel makes no controls of its own: it holds only the counter (32) and the code
+// field (30) made here.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "app/header_panel_win.h"
 #include "board/answer_judge_win.h"
 #include "board/score_counter_win.h"
 #include "content/quiz_state.h"
@@ -42,7 +45,7 @@ public:
         top_ = CreateWindowExA(0, "Static", "judge test", WS_OVERLAPPEDWINDOW, 0, 0, 900, 700,
                                nullptr, nullptr, module, nullptr);
         board_ = CreateDialogParamA(module, MAKEINTRESOURCEA(1001), top_, emptyDialogProc, 0);
-        header_ = CreateDialogParamA(module, MAKEINTRESOURCEA(1002), top_, emptyDialogProc, 0);
+        header_ = CreateDialogParamA(module, MAKEINTRESOURCEA(1002), top_, headerPanelProc, 0);
         state_.headerPanelWindow = header_;
         state_.boardWindow = board_;
         makeStatic(header_, 32, " 0 / 0", 0);
