@@ -48,11 +48,11 @@ size_t nextChunk(const Chunk& c)
 bool allowedDepth(uint8_t colorType, uint8_t depth)
 {
     switch (colorType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2:
-    case 4:
-    case 6: return depth == 8 || depth == 16;
+    case kPngGrey: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case kPngPalette: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case kPngRgb:
+    case kPngGreyAlpha:
+    case kPngRgba: return depth == 8 || depth == 16;
     }
     return false;
 }
@@ -158,7 +158,7 @@ bool inflatePngScanlines(PngLoader* png)
     if (!png->idat || !readChunk(png->data, png->dataSize, png->idat, &first))
         return fail(png, PngErrorBadData);
     // A palette picture cannot be shown without its palette: treated as damaged.
-    if (png->colorType == 3 && png->paletteCount == 0)
+    if (png->colorType == kPngPalette && png->paletteCount == 0)
         return fail(png, PngErrorBadData);
 
     // Every row of every pass, a filter byte and its bytes. A row takes less than 2^38 bytes (the

@@ -3,11 +3,27 @@
 
 // Geometry shared by the PNG decoder and the row filler: pixel sizes and the Adam7 passes.
 
-// Bits per pixel of a PNG colour type and bit depth (samples x depth).
+// The colour types of the header chunk. The field that holds one stays a byte: before the header is
+// checked it may hold any value.
+enum PngColourType : uint8_t {
+    kPngGrey = 0,
+    kPngRgb = 2,
+    kPngPalette = 3,  // indices into the PLTE chunk
+    kPngGreyAlpha = 4,
+    kPngRgba = 6,
+};
+
+// Bits per pixel of a PNG colour type and bit depth (samples x depth); 0 for an unknown type.
 inline unsigned pngBitsPerPixel(uint8_t colorType, uint8_t bitDepth)
 {
-    static const uint8_t samples[7] = {1, 0, 3, 1, 2, 0, 4};
-    return colorType < 7 ? samples[colorType] * bitDepth : 0;
+    switch (colorType) {
+    case kPngGrey:
+    case kPngPalette: return bitDepth;
+    case kPngGreyAlpha: return 2u * bitDepth;
+    case kPngRgb: return 3u * bitDepth;
+    case kPngRgba: return 4u * bitDepth;
+    }
+    return 0;
 }
 
 // Bytes of one filtered row of `width` pixels, without its filter byte.

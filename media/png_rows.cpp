@@ -17,11 +17,11 @@ namespace {
 unsigned dibBitsPerPixel(uint8_t colorType, uint8_t depth)
 {
     switch (colorType) {
-    case 0:
-    case 3: return depth == 2 ? 4 : depth == 16 ? 8 : depth;
-    case 2: return 24;
-    case 4: return 8;
-    case 6: return 32;
+    case kPngGrey:
+    case kPngPalette: return depth == 2 ? 4 : depth == 16 ? 8 : depth;
+    case kPngRgb: return 24;
+    case kPngGreyAlpha: return 8;
+    case kPngRgba: return 32;
     }
     return 0;
 }
@@ -468,9 +468,9 @@ using RowGroupUndo = size_t (*)(uint8_t type, const WaveRows& rows, size_t count
 RowGroupUndo rowGroupUndoFor(uint8_t colorType, uint8_t depth)
 {
 #if defined(__SSE2__)
-    if (depth == 8 && colorType == 2)
+    if (depth == 8 && colorType == kPngRgb)
         return undoRowGroup<3>;
-    if (depth == 8 && colorType == 6)
+    if (depth == 8 && colorType == kPngRgba)
         return undoRowGroup<4>;
 #endif
     (void)colorType;
@@ -603,9 +603,9 @@ void undoRowPair(uint8_t t1, uint8_t t2, uint8_t* out1, uint8_t* out2, const uin
 RowPairUndo rowPairUndoFor(uint8_t colorType, uint8_t depth)
 {
     switch (colorType) {
-    case 0: return depth == 16 ? undoRowPair<FirstOfTwo> : undoRowPair<CopyBytes>;
-    case 3: return undoRowPair<CopyBytes>;
-    case 4: return depth == 8 ? undoRowPair<FirstOfTwo> : undoRowPair<FirstOfFour>;
+    case kPngGrey: return depth == 16 ? undoRowPair<FirstOfTwo> : undoRowPair<CopyBytes>;
+    case kPngPalette: return undoRowPair<CopyBytes>;
+    case kPngGreyAlpha: return depth == 8 ? undoRowPair<FirstOfTwo> : undoRowPair<FirstOfFour>;
     }
     return nullptr;
 }
@@ -613,12 +613,12 @@ RowPairUndo rowPairUndoFor(uint8_t colorType, uint8_t depth)
 RowUndo rowUndoFor(uint8_t colorType, uint8_t depth)
 {
     switch (colorType) {
-    case 0: return depth == 16 ? undoRow<FirstOfTwo> : undoRow<CopyBytes>;
-    case 2: return depth == 8 ? undoRow<Rgb8> : undoRow<Rgb16>;
-    case 3: return undoRow<CopyBytes>;
-    case 4: return depth == 8 ? undoRow<FirstOfTwo> : undoRow<FirstOfFour>;
+    case kPngGrey: return depth == 16 ? undoRow<FirstOfTwo> : undoRow<CopyBytes>;
+    case kPngRgb: return depth == 8 ? undoRow<Rgb8> : undoRow<Rgb16>;
+    case kPngPalette: return undoRow<CopyBytes>;
+    case kPngGreyAlpha: return depth == 8 ? undoRow<FirstOfTwo> : undoRow<FirstOfFour>;
     }
-    return depth == 8 ? undoRow<Rgba8> : undoRow<Rgba16>;
+    return depth == 8 ? undoRow<Rgba8> : undoRow<Rgba16>;  // kPngRgba
 }
 
 // Four 2-bit samples abcd become the two bytes 0a0b 0c0d.
@@ -686,14 +686,14 @@ bool pngDibFormat(PngLoader* png, PngDibFormat* format)
     f.height = int32_t(png->height);
     f.bitsPerPixel = uint16_t(dibBitsPerPixel(png->colorType, png->bitDepth));
     f.stride = uint32_t((uint64_t(png->width) * f.bitsPerPixel + 31) / 32 * 4);
-    if (png->colorType == 0 || png->colorType == 4) {
+    if (png->colorType == kPngGrey || png->colorType == kPngGreyAlpha) {
         unsigned n = png->bitDepth >= 8 ? 256 : 1u << png->bitDepth;
         for (unsigned i = 0; i < n; ++i) {
             uint8_t v = uint8_t(i * 255 / (n - 1));
             f.table[i][0] = f.table[i][1] = f.table[i][2] = v;
         }
         f.tableEntries = f.colorsUsed = n;
-    } else if (png->colorType == 3) {
+    } else if (png->colorType == kPngPalette) {
         // colorsUsed 0: the table has the full 2^bpp entries; those past the palette stay black.
         f.tableEntries = 1u << f.bitsPerPixel;
         const uint8_t* plte = png->data + png->plte;
