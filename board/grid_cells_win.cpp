@@ -4,6 +4,7 @@
 #include "board/grid_geometry.h"
 #include "board/answer_judge_win.h"
 #include "content/package_format.h"
+#include "judge/hint_effects.h"
 #include "media/media_cells_win.h"
 #include "media/picture_loader_win.h"
 
@@ -75,7 +76,7 @@ void createHintLabel(QuizState* state, HWND board, const QuestionNode* node, int
                      int top)
 {
     char text[kTextSize];
-    const bool countsWords = state->hintMode == 5 || state->hintMode == 7;
+    const bool countsWords = hintLabelsCountWords(state->hintMode);
     if (countsWords)
         wordCountHint(node != nullptr ? node->answer1 : "", text, sizeof text);
     else
@@ -164,7 +165,7 @@ bool buildGridCell(QuizState* state, HWND board, BoardWindowState* build, int j)
     wsprintfA(number, "%d.", j);
     createPlaced(board, "Static", number, WS_CHILD | WS_VISIBLE | SS_RIGHT,
                  numberLabelPlace(cellX, top), kNumberLabelId + j);
-    if (state->hintMode > 1)
+    if (hasHintLabels(state->hintMode))
         createHintLabel(state, board, node, j, cellX, top);
     for (int slot = 1; slot <= slots; ++slot)
         createAnswerSlot(state, board, build, *layout, node, j, cellX, top, slot);

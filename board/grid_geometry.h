@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "judge/hint_effects.h"
+
 constexpr int kGridColumns = 3;
 constexpr int kGridColumnPitch = 290;
 constexpr int kPictureBoxSide = 260;  // question pictures are fitted into 260 x 260
@@ -52,14 +54,14 @@ int answerTop(const CellKindLayout& layout, int rowTop, int rowHeight);
 // take: the next row starts that far below it.
 constexpr int answerBandHeight(int hintMode)
 {
-    return hintMode > 1 ? 140 : 60;
+    return hasHintLabels(hintMode) ? 140 : 60;
 }
 
 // How far later rows move up when a row of that height closes: the row, and its hint labels too
 // when the hint mode creates them.
 constexpr int closingAmount(int rowHeight, int hintMode)
 {
-    return rowHeight + (hintMode > 1 ? kHintLabelHeight : 0);
+    return rowHeight + (hasHintLabels(hintMode) ? kHintLabelHeight : 0);
 }
 
 // The picture static of a w x h picture, centred in the cell's 260 x rowHeight box; both halves

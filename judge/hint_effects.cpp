@@ -4,8 +4,7 @@ HintEffects hintEffectsOfChange(int hintMode, bool right, bool complete)
 {
     HintEffects effects = {};
     if (!right) {
-        // Modes 5 and 7 show their labels from the start and never hide them.
-        effects.hideHint = hintMode != 5 && hintMode != 7;
+        effects.hideHint = !hintLabelsCountWords(hintMode);
         effects.clearAllShown = true;
         return effects;
     }

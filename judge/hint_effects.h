@@ -16,6 +16,19 @@ struct HintEffects {
 // every slot of the question now holds its accepted answer (looked at only when right).
 HintEffects hintEffectsOfChange(int hintMode, bool right, bool complete);
 
+// True when the mode gives every grid cell a hint label (modes 0 and 1 have none).
+constexpr bool hasHintLabels(int hintMode)
+{
+    return hintMode > 1;
+}
+
+// True when the mode's hint labels give the word count of the question's first answer ("en 2
+// mots"): they are shown from the start and never hidden. The other modes' labels hold the hint.
+constexpr bool hintLabelsCountWords(int hintMode)
+{
+    return hintMode == 5 || hintMode == 7;
+}
+
 // True when the mode shows every hint label at once, after a change that leaves every status label
 // of the board reading "BRAVO" (and only while allHintsShown is 0).
 bool showsEveryHintWhenAllRight(int hintMode);
