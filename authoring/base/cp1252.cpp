@@ -2,22 +2,16 @@
 
 #include <cstdio>
 
-namespace {
+#include "content/cp1252_high.h"
 
-// Code points of bytes 0x80-0x9F; 0 marks the five unassigned bytes. Every other byte is the code
-// point of the same value.
-const unsigned short kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
+namespace {
 
 int cp1252Byte(unsigned long codePoint)
 {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
         return static_cast<int>(codePoint);
     for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == codePoint)
+        if (kCp1252High[i] != 0 && kCp1252High[i] == codePoint)
             return 0x80 + i;
     return -1;
 }
@@ -95,7 +89,7 @@ std::string cp1252ToUtf8(const std::string& cp1252)
         const unsigned char b = static_cast<unsigned char>(ch);
         unsigned long cp = b;
         if (b >= 0x80 && b <= 0x9F)
-            cp = kHighControls[b - 0x80] != 0 ? kHighControls[b - 0x80] : 0xFFFD;
+            cp = kCp1252High[b - 0x80] != 0 ? kCp1252High[b - 0x80] : 0xFFFD;
         if (cp < 0x80) {
             out += static_cast<char>(cp);
         } else if (cp < 0x800) {
