@@ -9,9 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "board/board_ids.h"
 #include "board/grid_geometry.h"
 #include "board/hide_solved.h"
 #include "board/progress_file.h"
+#include "content/cp1252_high.h"
 #include "content/quiz_reader.h"
 #include "content/quiz_state.h"
 #include "judge/hint_effects.h"
@@ -48,6 +50,27 @@ const char* acceptedAnswer(int j, int slot)
     return slot == 2 ? node->answer2 : node->answer1;
 }
 
+// The bits of zibel_hint_effects.
+enum HintBit {
+    kHintHide = 1,      // hide the hint label
+    kHintClearAll = 2,  // clear allHintsShown
+    kHintShow = 4,      // show the hint label
+    kHintReveal = 8,    // reveal the answer picture
+    kHintText = 16,     // show the hint text
+    kHintSolved = 32,   // mark the question solved
+    kHintAllWhenRight = 64,
+};
+
+// The results of zibel_progress_check.
+enum ProgressCheck {
+    kProgressFits,
+    kProgressZeroByte,
+    kProgressLongLine,   // over the fields' 80 characters
+    kProgressLoneBreak,  // a CR without its LF or an LF without its CR
+    kProgressUnended,    // a last line without its end
+    kProgressOtherQuiz,  // another count of lines than of fields
+};
+
 }  // namespace
 
 ZIBEL_EXPORT void* zibel_alloc(int size)
@@ -78,7 +101,15 @@ ZIBEL_EXPORT const char* zibel_load_message()
     return loadMessage.c_str();
 }
 
-enum NumberField { kNumKind, kNumCount, kNumSlots, kNumHintMode, kNumAccent };
+enum NumberField {
+    kNumKind,
+    kNumCount,
+    kNumSlots,
+    kNumHintMode,
+    kNumAccent,      // 0xRRGGBB
+    kNumHintLabels,  // 1 when the cells have hint labels
+    kNumHintWords,   // 1 when those labels count words, shown from the start
+};
 
 ZIBEL_EXPORT int zibel_number(int field)
 {
@@ -91,6 +122,8 @@ ZIBEL_EXPORT int zibel_number(int field)
     case kNumHintMode: return quizState->hintMode;
     case kNumAccent:
         return quizState->accentRed << 16 | quizState->accentGreen << 8 | quizState->accentBlue;
+    case kNumHintLabels: return hasHintLabels(quizState->hintMode);
+    case kNumHintWords: return hintLabelsCountWords(quizState->hintMode);
     }
     return 0;
 }
@@ -181,16 +214,16 @@ ZIBEL_EXPORT int zibel_verdict_fill(int verdict)
     return static_cast<int>((bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF));
 }
 
-// The effects of a changed verdict as bits: 1 hide the hint, 2 clear allHintsShown, 4 show the
-// hint, 8 reveal the answer picture, 16 show the hint text, 32 mark solved; 64 when the mode
-// shows every hint once every label reads "BRAVO".
+// The effects of a changed verdict as bits (HintBit); kHintAllWhenRight when the mode shows every
+// hint once every label reads "BRAVO".
 ZIBEL_EXPORT int zibel_hint_effects(int right, int complete)
 {
     const int mode = quizState != nullptr ? quizState->hintMode : 0;
     const HintEffects e = hintEffectsOfChange(mode, right != 0, complete != 0);
-    return (e.hideHint ? 1 : 0) | (e.clearAllShown ? 2 : 0) | (e.showHint ? 4 : 0) |
-           (e.revealPicture ? 8 : 0) | (e.showHintText ? 16 : 0) | (e.markSolved ? 32 : 0) |
-           (showsEveryHintWhenAllRight(mode) ? 64 : 0);
+    return (e.hideHint ? kHintHide : 0) | (e.clearAllShown ? kHintClearAll : 0) |
+           (e.showHint ? kHintShow : 0) | (e.revealPicture ? kHintReveal : 0) |
+           (e.showHintText ? kHintText : 0) | (e.markSolved ? kHintSolved : 0) |
+           (showsEveryHintWhenAllRight(mode) ? kHintAllWhenRight : 0);
 }
 
 // The cell states after one relayout of the hidden cells (states, solved and next indexed
@@ -217,11 +250,10 @@ namespace {
 int progressProblemLine = 0;
 }
 
-// Whether a progress file can be loaded into a board of `fields` answer fields: 0 it can; else
-// why not, with zibel_progress_problem_line() the line it is on (from 1): 1 a byte 0, 2 a line
-// over the fields' 80 characters, 3 a CR without its LF or an LF without its CR, 4 a last line
-// without its end; 5 another count of lines than of fields (the player writes exactly one line
-// per field, so another count means another quiz), zibel_progress_problem_line() then the count.
+// Whether a progress file can be loaded into a board of `fields` answer fields (kProgressFits), or
+// why not (ProgressCheck), with zibel_progress_problem_line() the line it is on (from 1). The
+// player writes exactly one line per field, so another count of lines means another quiz;
+// zibel_progress_problem_line() then gives the count.
 ZIBEL_EXPORT int zibel_progress_check(const unsigned char* file, int size, int fields)
 {
     int lines = 0;
@@ -233,24 +265,24 @@ ZIBEL_EXPORT int zibel_progress_check(const unsigned char* file, int size, int f
     for (int i = 0; i < size; ++i) {
         const unsigned char c = file[i];
         if (c == 0)
-            return problem(1);
+            return problem(kProgressZeroByte);
         if (c == '\r') {
             if (i + 1 >= size || file[i + 1] != '\n')
-                return problem(3);
+                return problem(kProgressLoneBreak);
             ++lines;
             length = 0;
             ++i;
             continue;
         }
         if (c == '\n')
-            return problem(3);
+            return problem(kProgressLoneBreak);
         if (++length > kProgressLineMax)
-            return problem(2);
+            return problem(kProgressLongLine);
     }
     if (length > 0)
-        return problem(4);
+        return problem(kProgressUnended);
     progressProblemLine = lines;
-    return lines == fields ? 0 : 5;
+    return lines == fields ? kProgressFits : kProgressOtherQuiz;
 }
 
 ZIBEL_EXPORT int zibel_progress_problem_line()
@@ -284,4 +316,81 @@ ZIBEL_EXPORT void zibel_restore_picture(unsigned char* bytes, int size)
 {
     if (size > 0)
         exchangeNibbles(bytes, bytes, static_cast<std::size_t>(size));
+}
+
+// What the page must know of the player besides the quiz: the numbers of the entry points'
+// arguments and results, the limits and sizes of the board, and code page 1252. zibel_facts gives
+// them as one JSON object of groups, {"verdict":{"unanswered":0,...},...,"cp1252High":[...]}.
+struct Fact {
+    const char* group;
+    const char* name;
+    int value;
+};
+
+constexpr Fact kFacts[] = {
+    {"verdict", "unanswered", kVerdictUnanswered},
+    {"verdict", "right", kVerdictRight},
+    {"kind", "text", kKindText},
+    {"kind", "picture", kKindPicture},
+    {"kind", "audio", kKindAudio},
+    {"kind", "video", kKindVideo},
+    {"hint", "hide", kHintHide},
+    {"hint", "clearAll", kHintClearAll},
+    {"hint", "show", kHintShow},
+    {"hint", "reveal", kHintReveal},
+    {"hint", "text", kHintText},
+    {"hint", "solved", kHintSolved},
+    {"hint", "allWhenRight", kHintAllWhenRight},
+    {"number", "kind", kNumKind},
+    {"number", "count", kNumCount},
+    {"number", "slots", kNumSlots},
+    {"number", "hintMode", kNumHintMode},
+    {"number", "accent", kNumAccent},
+    {"number", "hintLabels", kNumHintLabels},
+    {"number", "hintWords", kNumHintWords},
+    {"text", "title", kTextTitle},
+    {"text", "author", kTextAuthor},
+    {"text", "explanation", kTextExplanation},
+    {"text", "slot1", kTextSlotLabel1},
+    {"text", "slot2", kTextSlotLabel2},
+    {"text", "link", kTextLink},
+    {"text", "footer", kTextFooter},
+    {"text", "question", kTextQuestion},
+    {"text", "hint", kTextHint},
+    {"text", "reward", kTextReward},
+    {"text", "wordCount", kTextWordCount},
+    {"progress", "fits", kProgressFits},
+    {"progress", "zeroByte", kProgressZeroByte},
+    {"progress", "longLine", kProgressLongLine},
+    {"progress", "loneBreak", kProgressLoneBreak},
+    {"progress", "unended", kProgressUnended},
+    {"progress", "otherQuiz", kProgressOtherQuiz},
+    {"load", "ok", kLoadOk},
+    {"board", "fieldLimit", kAnswerFieldLimit},
+    {"board", "pictureBox", kPictureBoxSide},
+    {"board", "closesRow", kCellClosesRow},
+};
+
+ZIBEL_EXPORT const char* zibel_facts()
+{
+    static std::string json;
+    if (!json.empty())
+        return json.c_str();
+    const char* group = nullptr;
+    for (const Fact& f : kFacts) {
+        if (group == nullptr || std::strcmp(group, f.group) != 0) {
+            json += group == nullptr ? "{\"" : "},\"";
+            json += f.group;
+            json += "\":{";
+            group = f.group;
+        } else {
+            json += ",";
+        }
+        json += "\"" + std::string(f.name) + "\":" + std::to_string(f.value);
+    }
+    json += "},\"cp1252High\":[";
+    for (int i = 0; i < 32; ++i)
+        json += (i > 0 ? "," : "") + std::to_string(kCp1252High[i]);
+    json += "]}";
+    return json.c_str();
 }

@@ -17,23 +17,23 @@
 //                                        answer picture and clip, made and kept by the caller,
 //                                        for a data block given without its media
 // One core instance holds one quiz at a time: play() loads its quiz into the core it is given.
+// ZibelPage.encode and decode convert texts to and from code page 1252 once a core is loaded.
 const ZibelPage = (function () {
   'use strict';
 
-  const VERDICT_RIGHT = 1;
-  const HINT_HIDE = 1, HINT_CLEAR_ALL = 2, HINT_SHOW = 4, HINT_REVEAL = 8, HINT_TEXT = 16,
-    HINT_SOLVED = 32, HINT_ALL_WHEN_RIGHT = 64;
-  const KIND_TEXT = 0, KIND_PICTURE = 1, KIND_AUDIO = 2, KIND_VIDEO = 3;
-  const FIELD_LIMIT = 80;  // characters an answer field of the player accepts
-  const PICTURE_BOX = 260;
   const UNPLAYABLE = 'Ce format ne peut pas être lu par le navigateur';
 
-  // Code page 1252 at 0x80-0x9F; 0x81, 0x8D, 0x8F, 0x90 and 0x9D hold nothing.
-  const CP1252_HIGH = [0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-    0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178];
+  // What the page knows of the player besides the quiz, from the first core loaded (zibel_facts):
+  // the numbers its calls take and give, the board's limits, code page 1252.
+  let facts = null;
   const toCp1252 = new Map();
-  CP1252_HIGH.forEach((u, i) => { if (u) toCp1252.set(u, 0x80 + i); });
+  function readFacts(core) {
+    const m = new Uint8Array(core.memory.buffer);
+    let at = core.zibel_facts(), json = '';
+    while (m[at] !== 0) json += String.fromCharCode(m[at++]);
+    facts = JSON.parse(json);
+    facts.cp1252High.forEach((u, i) => { if (u) toCp1252.set(u, 0x80 + i); });
+  }
 
   // A text as the player's ANSI fields hold it: every character cp1252 cannot hold becomes "?".
   function encode(text) {
@@ -48,7 +48,7 @@ const ZibelPage = (function () {
 
   function decode(bytes) {
     let s = '';
-    for (const b of bytes) s += String.fromCharCode(b >= 0x80 && b < 0xA0 ? (CP1252_HIGH[b - 0x80] || 0xFFFD) : b);
+    for (const b of bytes) s += String.fromCharCode(b >= 0x80 && b < 0xA0 ? (facts.cp1252High[b - 0x80] || 0xFFFD) : b);
     return s;
   }
 
@@ -68,6 +68,7 @@ const ZibelPage = (function () {
     return WebAssembly.instantiate(bytes, IMPORTS).then(({ instance }) => {
       const core = instance.exports;
       if (core._initialize) core._initialize();
+      if (!facts) readFacts(core);
       return core;
     });
   }
@@ -96,15 +97,13 @@ const ZibelPage = (function () {
       try { return call(at); } finally { core.zibel_free(at); }
     }
     function quizText(field, index) { return decode(cString(core.zibel_text(field, index || 0))); }
-    const TEXT = { title: 0, author: 1, explanation: 2, slot1: 3, slot2: 4, link: 5, footer: 6,
-      question: 7, hint: 8, reward: 9, wordCount: 10 };
 
     function judge(j, slot, typed) { return withText(typed, (at) => core.zibel_judge(j, slot, at)); }
     function matches(j, slot, typed) { return withText(typed, (at) => core.zibel_matches(j, slot, at)) !== 0; }
     function verdictText(v) { return decode(cString(core.zibel_verdict_text(v))); }
 
     // The record of the page: what the player keeps in its controls.
-    const quiz = { kind: 0, count: 0, slots: 1, hintMode: 0, fieldCount: 0 };
+    const quiz = { kind: 0, count: 0, slots: 1, hintLabels: false, hintWords: false, fieldCount: 0 };
     const fields = [];    // answer field n at index n
     const statuses = [];  // status label n, its verdict in .verdict
     const cells = [];     // cell j of a grid: { box, picture, hint, media, answerPicture }
@@ -146,7 +145,7 @@ const ZibelPage = (function () {
 
     function everyStatusRight() {
       for (let n = 1; n < statuses.length; ++n)
-        if (statuses[n] && statuses[n].verdict !== VERDICT_RIGHT) return false;
+        if (statuses[n] && statuses[n].verdict !== facts.verdict.right) return false;
       return true;
     }
 
@@ -159,18 +158,18 @@ const ZibelPage = (function () {
       showStatus(n, verdict);
       if (!building) announce(n);
 
-      const right = verdict === VERDICT_RIGHT;
+      const right = verdict === facts.verdict.right;
       let complete = right;
       for (let s = 1; complete && s <= quiz.slots; ++s)
         complete = matches(j, s, fieldText(answerIndex(j, s)));
       const effects = core.zibel_hint_effects(right ? 1 : 0, complete ? 1 : 0);
-      if (effects & HINT_HIDE) setHintShown(j, false);
-      if (effects & HINT_CLEAR_ALL) allHintsShown = false;
-      if (effects & HINT_SOLVED) solved[j] = 1;
-      if (effects & HINT_SHOW) setHintShown(j, true);
-      if (effects & HINT_REVEAL) revealAnswerPicture(j);
-      if ((effects & HINT_TEXT) && cells[j] && cells[j].hint) cells[j].hint.textContent = quizText(TEXT.hint, j);
-      if ((effects & HINT_ALL_WHEN_RIGHT) && !allHintsShown && everyStatusRight()) {
+      if (effects & facts.hint.hide) setHintShown(j, false);
+      if (effects & facts.hint.clearAll) allHintsShown = false;
+      if (effects & facts.hint.solved) solved[j] = 1;
+      if (effects & facts.hint.show) setHintShown(j, true);
+      if (effects & facts.hint.reveal) revealAnswerPicture(j);
+      if ((effects & facts.hint.text) && cells[j] && cells[j].hint) cells[j].hint.textContent = quizText(facts.text.hint, j);
+      if ((effects & facts.hint.allWhenRight) && !allHintsShown && everyStatusRight()) {
         allHintsShown = true;
         for (let q = 1; q <= quiz.count; ++q) setHintShown(q, true);
       }
@@ -179,7 +178,7 @@ const ZibelPage = (function () {
 
     function announce(n) {
       const j = questionOfAnswer(n);
-      const slot = quiz.slots === 2 && quiz.kind !== KIND_TEXT ? ' (' + slotOfAnswer(n) + ')' : '';
+      const slot = quiz.slots === 2 && quiz.kind !== facts.kind.text ? ' (' + slotOfAnswer(n) + ')' : '';
       $('announce').textContent = 'Question ' + j + slot + ' : ' + statuses[n].textContent;
     }
 
@@ -189,12 +188,12 @@ const ZibelPage = (function () {
         let right = 0;
         for (let s = 1; s <= quiz.slots; ++s) {
           const label = statuses[answerIndex(j, s)];
-          if (label && label.verdict === VERDICT_RIGHT) ++right;
+          if (label && label.verdict === facts.verdict.right) ++right;
         }
         if (right === quiz.slots) ++count;
       }
       $('counter').textContent = ' ' + count + ' / ' + quiz.count;
-      $('code').value = count > 0 ? quizText(TEXT.reward, count) : '';
+      $('code').value = count > 0 ? quizText(facts.text.reward, count) : '';
       relayoutSolvedCells();
     }
 
@@ -202,7 +201,7 @@ const ZibelPage = (function () {
     // and hint label, and the grid closes up around it.
     const cellStates = [];
     function relayoutSolvedCells() {
-      if (quiz.kind !== KIND_PICTURE) return;
+      if (quiz.kind !== facts.kind.picture) return;
       const n = quiz.count;
       const ints = (values) => {
         const at = core.zibel_alloc(4 * (n + 1));
@@ -222,7 +221,7 @@ const ZibelPage = (function () {
       [rowsAt, statesAt, solvedAt, nextAt].forEach((at) => core.zibel_free(at));
       for (let j = 1; j <= n; ++j) {
         cellStates[j] = next[j];
-        const closed = next[3 * Math.ceil(j / 3)] === 2;  // the row's third cell closes it
+        const closed = next[3 * Math.ceil(j / 3)] === facts.board.closesRow;  // the row's third cell closes it
         if (!cells[j]) continue;
         cells[j].element.classList.toggle('solved-hidden', next[j] !== 0);
         cells[j].element.classList.toggle('row-closed', closed);
@@ -245,7 +244,7 @@ const ZibelPage = (function () {
 
     // The size of a w x h picture fitted into a box, enlarged or reduced until one side meets it.
     function fit(w, h, boxWidth, boxHeight) {
-      if (!w || !h) return { w: PICTURE_BOX, h: 0 };
+      if (!w || !h) return { w: facts.board.pictureBox, h: 0 };
       const s = Math.min(boxWidth / w, boxHeight / h);
       return { w: Math.floor(w * s), h: Math.floor(h * s) };
     }
@@ -254,15 +253,15 @@ const ZibelPage = (function () {
       const img = cell.picture;
       if (!img.naturalWidth) return;
       const size = cell.showingAnswer
-        ? fit(img.naturalWidth, img.naturalHeight, PICTURE_BOX, cell.rowHeight || PICTURE_BOX)
-        : fit(img.naturalWidth, img.naturalHeight, PICTURE_BOX, PICTURE_BOX);
+        ? fit(img.naturalWidth, img.naturalHeight, facts.board.pictureBox, cell.rowHeight || facts.board.pictureBox)
+        : fit(img.naturalWidth, img.naturalHeight, facts.board.pictureBox, facts.board.pictureBox);
       img.width = size.w;
       img.height = size.h;
     }
 
     function revealAnswerPicture(j) {
       const cell = cells[j];
-      if (quiz.kind !== KIND_PICTURE || !cell || !cell.answerUrl) return;
+      if (quiz.kind !== facts.kind.picture || !cell || !cell.answerUrl) return;
       cell.showingAnswer = true;
       cell.picture.alt = 'Réponse de la question ' + j;
       if (!cell.box.contains(cell.picture)) cell.box.appendChild(cell.picture);
@@ -272,7 +271,7 @@ const ZibelPage = (function () {
     function newField(n, label, text) {
       const input = element('input', 'answer');
       input.type = 'text';
-      input.maxLength = FIELD_LIMIT;
+      input.maxLength = facts.board.fieldLimit;
       input.autocomplete = 'off';
       input.spellcheck = false;
       input.id = 'answer-' + n;
@@ -284,7 +283,7 @@ const ZibelPage = (function () {
       fields[n] = input;
       const status = element('span', 'status unanswered', '?');
       status.id = 'status-' + n;
-      status.verdict = 0;
+      status.verdict = facts.verdict.unanswered;
       statuses[n] = status;
       return { input, status };
     }
@@ -298,7 +297,7 @@ const ZibelPage = (function () {
         // The field's text into every field not yet right.
         e.preventDefault();
         for (let m = 1; m < fields.length; ++m)
-          if (fields[m] && !fields[m].hidden && statuses[m].verdict !== VERDICT_RIGHT) {
+          if (fields[m] && !fields[m].hidden && statuses[m].verdict !== facts.verdict.right) {
             fields[m].value = fields[n].value;
             judgeField(m);
           }
@@ -312,7 +311,7 @@ const ZibelPage = (function () {
     function buildTextRow(j, first) {
       const row = element('div', 'row');
       row.appendChild(element('span', 'number', j + '.'));
-      const question = quizText(TEXT.question, j);
+      const question = quizText(facts.text.question, j);
       row.appendChild(element('span', 'question', question));
       // A text row holds one answer field, n = j, whatever the number of slots.
       const { input, status } = newField(j, j + '. ' + question, first(j));
@@ -330,7 +329,7 @@ const ZibelPage = (function () {
       cell.ownsUrls = !given;
       const box = element('div', 'picture-box');
       cell.box = box;
-      if (quiz.kind === KIND_PICTURE) {
+      if (quiz.kind === facts.kind.picture) {
         const img = element('img', 'picture');
         img.alt = 'Question ' + j;
         img.addEventListener('load', () => sizePicture(cell));
@@ -339,14 +338,14 @@ const ZibelPage = (function () {
         cell.answerUrl = given ? given.a || '' : pictureUrl(m.a, m.an);
         if (cell.questionUrl) box.appendChild(img);
       } else {
-        const player = element(quiz.kind === KIND_VIDEO ? 'video' : 'audio', 'clip');
+        const player = element(quiz.kind === facts.kind.video ? 'video' : 'audio', 'clip');
         player.preload = 'none';
         player.playsInline = true;
         cell.clipUrl = given ? given.c || ''
           : m.c ? URL.createObjectURL(new Blob([fromBase64(m.c)], { type: m.ct || '' })) : '';
         cell.media = player;
         box.appendChild(player);
-        if (quiz.kind === KIND_AUDIO) box.classList.add('audio');
+        if (quiz.kind === facts.kind.audio) box.classList.add('audio');
         cell.note = element('p', 'clip-note', UNPLAYABLE);
         cell.note.hidden = true;
         player.addEventListener('error', () => { if (player.src) showUnplayable(cell); });
@@ -356,7 +355,7 @@ const ZibelPage = (function () {
 
       const answers = element('div', 'answers');
       answers.appendChild(element('span', 'number', j + '.'));
-      if (quiz.kind !== KIND_PICTURE) {
+      if (quiz.kind !== facts.kind.picture) {
         const play = element('button', 'play', '▶');
         play.type = 'button';
         play.setAttribute('aria-label', 'Écouter la question ' + j);
@@ -372,10 +371,10 @@ const ZibelPage = (function () {
         if (m.c && (m.u || !cell.media.canPlayType(m.ct || ''))) showUnplayable(cell);
       }
       const slotsBox = element('div', 'slots');
-      const question = quizText(TEXT.question, j);
+      const question = quizText(facts.text.question, j);
       for (let s = 1; s <= quiz.slots; ++s) {
         const n = answerIndex(j, s);
-        const slotName = quiz.slots === 2 ? quizText(s === 1 ? TEXT.slot1 : TEXT.slot2) : '';
+        const slotName = quiz.slots === 2 ? quizText(s === 1 ? facts.text.slot1 : facts.text.slot2) : '';
         const label = 'Question ' + j + (question ? ' : ' + question : '') + (slotName ? ' (' + slotName + ')' : '');
         const unused = s === 2 && core.zibel_slot_unused(j) !== 0;
         const { input, status } = newField(n, label, unused ? '-' : first(n));
@@ -388,9 +387,9 @@ const ZibelPage = (function () {
       answers.appendChild(slotsBox);
       cell.element.appendChild(answers);
 
-      if (quiz.hintMode > 1) {
-        const words = quiz.hintMode === 5 || quiz.hintMode === 7;
-        cell.hint = element('div', 'hint', quizText(words ? TEXT.wordCount : TEXT.hint, j));
+      if (quiz.hintLabels) {
+        const words = quiz.hintWords;
+        cell.hint = element('div', 'hint', quizText(words ? facts.text.wordCount : facts.text.hint, j));
         cell.hint.classList.toggle('hint-off', !words);
         cell.element.appendChild(cell.hint);
       }
@@ -426,7 +425,7 @@ const ZibelPage = (function () {
 
     // Each row is as high as the tallest of its three question pictures, fitted into 260 x 260.
     function layOutPictures() {
-      if (quiz.kind !== KIND_PICTURE) return Promise.resolve();
+      if (quiz.kind !== facts.kind.picture) return Promise.resolve();
       const sizes = [];
       const pending = [];
       for (let j = 1; j <= quiz.count; ++j) {
@@ -434,7 +433,7 @@ const ZibelPage = (function () {
         if (!cell || !cell.questionUrl) continue;
         const img = new Image();
         img.src = cell.questionUrl;
-        pending.push(img.decode().then(() => { sizes[j] = fit(img.naturalWidth, img.naturalHeight, PICTURE_BOX, PICTURE_BOX); },
+        pending.push(img.decode().then(() => { sizes[j] = fit(img.naturalWidth, img.naturalHeight, facts.board.pictureBox, facts.board.pictureBox); },
           () => {}));
       }
       return Promise.all(pending).then(() => {
@@ -472,7 +471,7 @@ const ZibelPage = (function () {
         answers.push(used ? fields[n].value : '');
         if (!used) continue;
         ++max;
-        if (statuses[n].verdict === VERDICT_RIGHT) ++right;
+        if (statuses[n].verdict === facts.verdict.right) ++right;
       }
       return { right, max, answers };
     }
@@ -491,7 +490,7 @@ const ZibelPage = (function () {
       }
       try {
         const kept = JSON.parse(localStorage.getItem(storageKey) || 'null');
-        if (Array.isArray(kept)) return (n) => (typeof kept[n] === 'string' ? kept[n].slice(0, FIELD_LIMIT) : '');
+        if (Array.isArray(kept)) return (n) => (typeof kept[n] === 'string' ? kept[n].slice(0, facts.board.fieldLimit) : '');
       } catch (e) { /* nothing kept, or something unreadable: start empty */ }
       return () => '';
     }
@@ -539,8 +538,12 @@ const ZibelPage = (function () {
       return Uint8Array.from(out);
     }
 
-    const PROGRESS_PROBLEMS = ['', 'un caractère nul', 'plus de ' + FIELD_LIMIT + ' caractères',
-      'un retour chariot sans saut de ligne', 'la dernière ligne n\'a pas de fin de ligne'];
+    const PROGRESS_PROBLEMS = {
+      [facts.progress.zeroByte]: 'un caractère nul',
+      [facts.progress.longLine]: 'plus de ' + facts.board.fieldLimit + ' caractères',
+      [facts.progress.loneBreak]: 'un retour chariot sans saut de ligne',
+      [facts.progress.unended]: 'la dernière ligne n\'a pas de fin de ligne',
+    };
 
     function loadProgress(file) {
       const bytes = asProgressFile(file);
@@ -548,10 +551,10 @@ const ZibelPage = (function () {
       try {
         const check = core.zibel_progress_check(at, bytes.length, quiz.fieldCount);
         const line = core.zibel_progress_problem_line();
-        if (check >= 1 && check <= 4)
+        if (check in PROGRESS_PROBLEMS)
           return showMessage('Ce fichier de réponses est abîmé, ligne ' + line + ' : ' + PROGRESS_PROBLEMS[check] +
             '. Les réponses n\'ont pas changé.');
-        if (check === 5)
+        if (check === facts.progress.otherQuiz)
           return showMessage('Ce fichier de réponses est celui d\'un autre quiz : il a ' + line + ' ligne' +
             (line === 1 ? '' : 's') + ' pour ' + quiz.fieldCount + ' réponses. Les réponses n\'ont pas changé.');
         for (let n = 1; n <= quiz.fieldCount; ++n) {
@@ -565,17 +568,17 @@ const ZibelPage = (function () {
     }
 
     function buildHeader() {
-      if (own) document.title = quizText(TEXT.title) || 'Zibel';
-      $('title').textContent = quizText(TEXT.title);
-      $('explanation').textContent = quizText(TEXT.explanation);
-      $('author').textContent = quizText(TEXT.author);
-      $('footer').textContent = quizText(TEXT.footer);
-      const link = quizText(TEXT.link);
+      if (own) document.title = quizText(facts.text.title) || 'Zibel';
+      $('title').textContent = quizText(facts.text.title);
+      $('explanation').textContent = quizText(facts.text.explanation);
+      $('author').textContent = quizText(facts.text.author);
+      $('footer').textContent = quizText(facts.text.footer);
+      const link = quizText(facts.text.link);
       const a = $('link');
       a.textContent = link;
       // Only a web address becomes a link.
       if (/^https?:\/\//i.test(link)) a.href = link;
-      $('hide-box').hidden = quiz.kind !== KIND_PICTURE;
+      $('hide-box').hidden = quiz.kind !== facts.kind.picture;
       $('hide').addEventListener('change', relayoutSolvedCells);
       $('save').addEventListener('click', saveProgress);
       $('restart').addEventListener('click', restart);
@@ -584,7 +587,7 @@ const ZibelPage = (function () {
         e.target.value = '';
         if (file) file.arrayBuffer().then((b) => loadProgress(new Uint8Array(b)));
       });
-      const accent = core.zibel_number(4);
+      const accent = core.zibel_number(facts.number.accent);
       const rgb = [accent >> 16 & 255, accent >> 8 & 255, accent & 255];
       root.classList.add(darkText(rgb) ? 'light-accent' : 'dark-accent');
       root.style.backgroundColor = 'rgb(' + rgb.join(',') + ')';
@@ -599,7 +602,7 @@ const ZibelPage = (function () {
 
     function buildBoard(media, first) {
       const board = $('board');
-      if (quiz.kind === KIND_TEXT) {
+      if (quiz.kind === facts.kind.text) {
         board.classList.add('text-rows');
         for (let j = 1; j <= quiz.count; ++j) board.appendChild(buildTextRow(j, first));
         quiz.fieldCount = quiz.count;
@@ -656,14 +659,15 @@ const ZibelPage = (function () {
     const at = blocks.map(put);
     const outcome = core.zibel_load(at[0], blocks[0].length, at[1], blocks[1].length, at[2], blocks[2].length);
     at.forEach((a) => core.zibel_free(a));
-    quiz.kind = core.zibel_number(0);
-    quiz.count = core.zibel_number(1);
-    quiz.slots = core.zibel_number(2) === 2 ? 2 : 1;
-    quiz.hintMode = core.zibel_number(3);
+    quiz.kind = core.zibel_number(facts.number.kind);
+    quiz.count = core.zibel_number(facts.number.count);
+    quiz.slots = core.zibel_number(facts.number.slots) === 2 ? 2 : 1;
+    quiz.hintLabels = core.zibel_number(facts.number.hintLabels) !== 0;
+    quiz.hintWords = core.zibel_number(facts.number.hintWords) !== 0;
     buildHeader();
-    if (outcome !== 0) showMessage(decode(cString(core.zibel_load_message())));
+    if (outcome !== facts.load.ok) showMessage(decode(cString(core.zibel_load_message())));
     const given = options && options.answers;
-    buildBoard(data.media || {}, given ? (n) => (typeof given[n - 1] === 'string' ? given[n - 1].slice(0, FIELD_LIMIT) : '')
+    buildBoard(data.media || {}, given ? (n) => (typeof given[n - 1] === 'string' ? given[n - 1].slice(0, facts.board.fieldLimit) : '')
       : keptAnswers());
     laidOut = layOutPictures();
 
