@@ -306,6 +306,13 @@
     const count = Math.min(draft.rewards.length + 1, Math.max(draft.questions.length, draft.rewards.length));
     for (let k = 1; k <= count; ++k)
       textField(rewards, 'studio-reward-' + k, 'Score ' + k, draft.rewards[k - 1] || '', 'reward', k);
+    // A code typed into the last field shown brings the next score's field, without a redraw
+    // that would take the field from under the keys.
+    rewards.addEventListener('input', (e) => {
+      const shown = rewards.querySelectorAll('input').length;
+      if (e.target.id !== 'studio-reward-' + shown || !e.target.value || shown >= draft.questions.length) return;
+      textField(rewards, 'studio-reward-' + (shown + 1), 'Score ' + (shown + 1), '', 'reward', shown + 1);
+    });
     box.appendChild(rewards);
     form.appendChild(box);
   }
