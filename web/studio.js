@@ -342,6 +342,9 @@
     row.appendChild(input);
     if (name) {
       row.appendChild(element('span', { className: 'studio-media-name' }, name));
+      const remove = element('button', { type: 'button', className: 'studio-small studio-remove', id: id + '-remove', 'aria-label': 'Retirer ' + name + ' de la question ' + j }, 'Retirer');
+      remove.addEventListener('click', () => { if (edit(key, j, '', input, 'files')) refresh(true); });
+      row.appendChild(remove);
       if (key !== 'clip' && call('file_get', name) === 0) {
         const img = element('img', { className: 'studio-thumbnail', alt: name });
         img.src = URL.createObjectURL(new Blob([output()]));
@@ -444,7 +447,8 @@
     if (draft.kind === 'text') textField(box, 'studio-q' + j + '-text', 'Question', q.text, 'text', j);
     if (draft.kind === 'picture') {
       mediaField(box, j, 'picture', 'Image', q.picture, 'image/*');
-      if (draft.hint_mode === 'answer-picture' || draft.hint_mode === 'hint-and-picture-when-solved')
+      // Also shown when another mode left one behind, which the quiz would carry unseen.
+      if (draft.hint_mode === 'answer-picture' || draft.hint_mode === 'hint-and-picture-when-solved' || q.answer_picture)
         mediaField(box, j, 'answer_picture', 'Image de réponse', q.answer_picture, 'image/*');
     }
     if (draft.kind === 'audio' || draft.kind === 'video')
