@@ -8,9 +8,9 @@
 //    call in the page, timed with performance.now(), with every picture checked anew (as on the
 //    first export after opening) and then with the checks kept, and `zibel build` natively on the
 //    same files, timed around the process; one of each per round, in turn.
-// 4. The redraw after an edit of that quiz: the draft read again, every check of zibel build and
-//    zibel check, and the preview drawn anew (the page waits 120 ms after the last keystroke
-//    before it starts one).
+// 4. A keystroke in that quiz until its preview is drawn, against the full redraw (the draft read
+//    again, every check of zibel build and zibel check, the preview drawn anew) that each
+//    keystroke cost before; the checks now wait until the keys pause.
 // Each figure: median, lowest and highest of the rounds, wall-clock.
 'use strict';
 const fs = require('node:fs');
@@ -90,22 +90,44 @@ with zipfile.ZipFile(sys.argv[2], 'w') as z:
   console.log('exporting it again, the checks kept: ' + stats(warm));
   console.log('zibel build natively on the same files: ' + stats(native));
 
+  // A keystroke in question 50's hint, as the page takes it now: the field's handler (the edit, the
+  // undo step, the autosave's turn, the preview drawn), timed until the page counts that preview;
+  // against the full redraw (the draft, every check, the preview) that every keystroke cost
+  // before, once the keys paused. One of each a round, in turn.
+  const keystroke = [];
   const redraw = [];
-  for (let i = 0; i < rounds; ++i)
+  const checks = [];
+  for (let i = 0; i < rounds; ++i) {
+    keystroke.push(await tab.evaluate((n) => new Promise((resolve) => {
+      const html = document.documentElement;
+      const before = Number(html.dataset.previews);
+      const field = document.getElementById('studio-q50-hint');
+      let start = 0;
+      new MutationObserver((list, observer) => {
+        if (Number(html.dataset.previews) === before) return;
+        observer.disconnect();
+        resolve(performance.now() - start);
+      }).observe(html, { attributes: true, attributeFilter: ['data-previews'] });
+      start = performance.now();
+      field.value = 'Indice tapé ' + n;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    }), i));
+    // The checks that follow the pause, then the full redraw, each on an edited draft.
+    await new Promise((r) => setTimeout(r, 400));
     redraw.push(await tab.evaluate((n) => {
       window.zibelStudio.core.call('edit', 'hint', 50, 'Indice ' + n);
       const start = performance.now();
       window.zibelStudio.refresh();
       return performance.now() - start;
     }, i));
-  console.log('redraw after an edit of the 96-picture quiz: ' + stats(redraw));
-  const checks = [];
-  for (let i = 0; i < rounds; ++i)
     checks.push(await tab.evaluate(() => {
       const start = performance.now();
       window.zibelStudio.core.call('check');
       return performance.now() - start;
     }));
-  console.log('  of which the checks alone: ' + stats(checks));
+  }
+  console.log('a keystroke on the 96-picture quiz until its preview is drawn: ' + stats(keystroke));
+  console.log('the full redraw that each keystroke cost before (draft, every check, preview): ' + stats(redraw));
+  console.log('  of which the checks, now once the keys pause: ' + stats(checks));
   await browser.close();
 })();

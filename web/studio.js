@@ -53,8 +53,7 @@
   let draft = null;
   let pageCore = null;
   let playerReady = false;
-  let refreshTimer = 0;
-  let refreshes = 0;
+  let checksTimer = 0;
   let openings = 0;
   let previewBoard = null;  // the preview's drawing, whose media go when it is drawn again
   let thumbnails = [];      // the blob: addresses of the form's thumbnails
@@ -218,7 +217,7 @@
     input.value = value || '';
     input.dataset.key = key;
     input.dataset.index = index;
-    input.addEventListener('input', () => { if (edit(key, index, input.value, input)) scheduleRefresh(); });
+    input.addEventListener('input', () => { if (edit(key, index, input.value, input)) afterKeystroke(); });
     row.appendChild(input);
     const error = element('span', { className: 'studio-field-error', role: 'alert' });
     error.hidden = true;
@@ -280,7 +279,7 @@
     colourRow.appendChild(element('label', { for: 'studio-colour' }, 'Couleur'));
     const colour = element('input', { id: 'studio-colour', type: 'color', className: 'studio-colour' });
     colour.value = draft.colour.toLowerCase();
-    colour.addEventListener('input', () => { if (edit('colour', 0, colour.value.toUpperCase(), colour)) scheduleRefresh(); });
+    colour.addEventListener('input', () => { if (edit('colour', 0, colour.value.toUpperCase(), colour)) afterKeystroke(); });
     colourRow.appendChild(colour);
     colourRow.appendChild(element('span', { className: 'studio-field-error', role: 'alert', hidden: '' }));
     box.appendChild(colourRow);
@@ -288,7 +287,7 @@
     const cipherRow = element('div', { className: 'studio-field studio-check' });
     const cipher = element('input', { id: 'studio-enciphered', type: 'checkbox' });
     cipher.checked = draft.enciphered;
-    cipher.addEventListener('change', () => { if (edit('enciphered', 0, cipher.checked ? 'true' : 'false', cipher)) scheduleRefresh(); });
+    cipher.addEventListener('change', () => { if (edit('enciphered', 0, cipher.checked ? 'true' : 'false', cipher)) afterKeystroke(); });
     cipherRow.appendChild(cipher);
     cipherRow.appendChild(element('label', { for: 'studio-enciphered' }, 'Chiffrer le quiz (les réponses ne se lisent pas dans le fichier)'));
     box.appendChild(cipherRow);
@@ -296,7 +295,7 @@
     const rememberRow = element('div', { className: 'studio-field studio-check' });
     const remember = element('input', { id: 'studio-remember', type: 'checkbox' });
     remember.checked = draft.remember;
-    remember.addEventListener('change', () => { if (edit('remember', 0, remember.checked ? 'true' : 'false', remember)) scheduleRefresh(); });
+    remember.addEventListener('change', () => { if (edit('remember', 0, remember.checked ? 'true' : 'false', remember)) afterKeystroke(); });
     rememberRow.appendChild(remember);
     rememberRow.appendChild(element('label', { for: 'studio-remember' }, 'La page web garde les réponses dans le navigateur (à décocher pour un ordinateur que des élèves partagent)'));
     box.appendChild(rememberRow);
@@ -562,27 +561,58 @@
     if (first && !(e.target.closest('input'))) first.focus({ preventScroll: true });
   }
 
-  function refresh(redraw) {
-    clearTimeout(refreshTimer);
+  // Reads the draft again, and draws the form anew when asked or when its questions changed in
+  // number.
+  function readDraft(redraw) {
     if (call('draft') !== 0) {
       draft = null;
       $('studio-form').replaceChildren();
-      return showMessage('Ce quiz n\'a pas de quiz.toml.');
+      showMessage('Ce quiz n\'a pas de quiz.toml.');
+      return false;
     }
     const before = draft;
     draft = outputJson();
     if (redraw || !before || before.questions.length !== draft.questions.length) renderForm();
-    const builds = call('check') === 0;
-    const slips = outputJson();  // the typical slips of each answer
-    showFindings(diagnostics(), slips);
-    if (!builds) $('studio-preview-note').hidden = false;
-    showPreview();
-    document.documentElement.dataset.refreshes = String(++refreshes);
+    return true;
   }
 
-  function scheduleRefresh() {
-    clearTimeout(refreshTimer);
-    refreshTimer = setTimeout(() => refresh(false), 120);
+  // The checks of zibel build and zibel check, beside their fields and in the list.
+  function showChecks() {
+    call('check');
+    const slips = outputJson();  // the typical slips of each answer
+    showFindings(diagnostics(), slips);
+  }
+
+  // For scripts and tests: html[data-previews] counts the previews drawn, html[data-refreshes]
+  // the times that the page caught up with the draft, checks included.
+  function counted(name) {
+    const data = document.documentElement.dataset;
+    data[name] = String(Number(data[name] || 0) + 1);
+  }
+
+  // Everything at once: after an opening, a question added or moved, a choice, an undo, and
+  // before each download.
+  function refresh(redraw) {
+    clearTimeout(checksTimer);
+    if (!readDraft(redraw)) return;
+    showChecks();
+    showPreview();
+    counted('previews');
+    counted('refreshes');
+  }
+
+  // After a keystroke: the preview at once, before the browser draws the page again, so that it
+  // keeps up with the typing; the checks, which take longer on a large quiz and are read rather
+  // than watched, once the keys have paused for CHECKS_PAUSE ms.
+  const CHECKS_PAUSE = 300;
+  function afterKeystroke() {
+    if (readDraft(false)) showPreview();
+    counted('previews');
+    clearTimeout(checksTimer);
+    checksTimer = setTimeout(() => {
+      if (draft) showChecks();
+      counted('refreshes');
+    }, CHECKS_PAUSE);
   }
 
   // Every export checks the draft again first, so that a change still waiting is never left out.
@@ -643,7 +673,7 @@
       $('studio-save-zip').addEventListener('click', saveZip);
       $('studio-export-exe').addEventListener('click', exportExe);
       $('studio-export-html').addEventListener('click', exportHtml);
-      $('studio-name').addEventListener('input', () => { changed('field', 'name'); scheduleRefresh(); });
+      $('studio-name').addEventListener('input', () => { changed('field', 'name'); afterKeystroke(); });
       $('studio-undo').addEventListener('click', () => travel(history.undo()));
       $('studio-redo').addEventListener('click', () => travel(history.redo()));
       document.addEventListener('keydown', undoKeys);

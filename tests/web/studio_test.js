@@ -301,6 +301,20 @@ test('a click on a question of the preview selects it in the form', async () => 
   }
 });
 
+test('the preview follows each keystroke, the warnings once the keys pause', async () => {
+  await page.select('#studio-new-kind', '0');
+  await page.click('#studio-new');
+  await page.waitForSelector('#studio-q2-text');
+  const wide = 'Une question bien trop longue pour tenir dans la ligne que le lecteur lui donne, vraiment beaucoup trop';
+  await page.click('#studio-q2-text', { count: 3 });
+  await page.keyboard.type(wide);
+  await page.waitForFunction((text) => document.querySelector('#studio-preview #board .row:nth-child(2) .question').textContent === text,
+    { timeout: 5000 }, wide);
+  await page.waitForFunction(() => document.querySelector('.studio-field-warnings[data-key="text"][data-index="2"]').children.length > 0,
+    { timeout: 5000 });
+  assert.match(await page.$eval('.studio-field-warnings[data-key="text"][data-index="2"]', (e) => e.textContent), /wide|width|pixels/i);
+});
+
 test('the studio makes no request and reports no error', () => {
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
