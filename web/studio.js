@@ -302,6 +302,8 @@
 
     const rewards = element('fieldset', { className: 'studio-rewards' });
     rewards.appendChild(element('legend', {}, 'Codes de récompense (le code k s\'affiche quand k questions sont trouvées)'));
+    // The findings about the codes as a whole ("rewards: ..."), above the codes.
+    rewards.appendChild(element('ul', { className: 'studio-field-warnings', 'data-key': 'rewards', 'data-index': 0 }));
     const count = Math.min(draft.rewards.length + 1, Math.max(draft.questions.length, draft.rewards.length));
     for (let k = 1; k <= count; ++k)
       textField(rewards, 'studio-reward-' + k, 'Score ' + k, draft.rewards[k - 1] || '', 'reward', k);
