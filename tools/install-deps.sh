@@ -26,7 +26,9 @@ packages=(
   # beside it, Wine would draw with its faces, which measure otherwise than the player's tables.
   python3-fonttools python3-brotli
   # zibel html and zibel scorm convert the clips that browsers do not play (AVI, MPG, WMV) to MP4.
-  ffmpeg
+  # ffmpeg reads no MIDI: fluidsynth plays MIDI clips into sound first, with TimGM6mb (6 MB), the
+  # smallest of Debian's General MIDI sound fonts.
+  ffmpeg fluidsynth timgm6mb-soundfont
 )
 # The web page's browser tests: npm comes with some builds of Node.js, else it is Debian's package
 # (which such a build of Node.js refuses to sit beside).

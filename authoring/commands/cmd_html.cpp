@@ -31,9 +31,10 @@ const char kUsage[] =
     "\n"
     "\"Sauver\" in the page downloads the answers as NAME.txt, the player's progress file, for\n"
     "the QUIZ.html the page was written as. Clips in MPEG, AVI, WMV or MIDI, which browsers do\n"
-    "not play, go into the page converted to MP4 by ffmpeg (Debian's ffmpeg package); without\n"
-    "ffmpeg each is an error, unless --keep-unplayable is given, and then their cells say that\n"
-    "the browser cannot play them. The executable keeps the original clips. See docs/web.md.\n";
+    "not play, go into the page converted to MP4 by ffmpeg (Debian's ffmpeg package), MIDI\n"
+    "played into sound by fluidsynth first (fluidsynth and timgm6mb-soundfont); without them\n"
+    "each is an error, unless --keep-unplayable is given, and then their cells say that the\n"
+    "browser cannot play them. The executable keeps the original clips. See docs/web.md.\n";
 
 }  // namespace
 

@@ -28,6 +28,74 @@ std::string lastLine(const std::filesystem::path& log)
     return end == std::string::npos ? text : text.substr(end + 1);
 }
 
+
+// Runs one of the programs that convert clips, its output in log; kConverted when it ended well.
+ClipConversion runConverter(const char* name, const std::vector<std::string>& args,
+                            const std::filesystem::path& log, ClipConversion notFound,
+                            std::string& reason)
+{
+    const RunResult run =
+        runProgram(programBesideTool(name), args, log.string(), kClipConversionSeconds);
+    switch (run.outcome) {
+    case RunOutcome::kNotFound:
+        return notFound;
+    case RunOutcome::kTimedOut:
+        reason = "it took more than " + std::to_string(kClipConversionSeconds) + " s";
+        return ClipConversion::kTimedOut;
+    case RunOutcome::kFailed:
+        reason = std::string("cannot run ") + name;
+        return ClipConversion::kFailed;
+    case RunOutcome::kExited:
+        break;
+    }
+    if (run.exitCode != 0) {
+        reason = lastLine(log);
+        if (reason.empty())
+            reason = std::string(name) + " ended with status " + std::to_string(run.exitCode);
+        return ClipConversion::kFailed;
+    }
+    return ClipConversion::kConverted;
+}
+
+// Plays a MIDI clip through fluidsynth with a General MIDI sound font into a WAV file.
+ClipConversion renderMidi(const std::filesystem::path& input, const std::filesystem::path& wav,
+                          const std::filesystem::path& log, std::string& reason)
+{
+    const std::string soundFont = midiSoundFontPath();
+    std::error_code ignored;
+    // Without its sound font fluidsynth plays silence and says nothing wrong.
+    if (soundFont.empty() || !std::filesystem::is_regular_file(soundFont, ignored))
+        return ClipConversion::kNoSynthesizer;
+    // -ni: no MIDI input and no command prompt of its own; -F renders as fast as it can into the file and ends with the
+    // clip. The gain lifts its quiet default (0.2) without clipping chords.
+    const std::vector<std::string> args = {"-ni", "-q", "-g", "0.6", "-r", "44100", "-T", "wav",
+                                           "-F", wav.string(), soundFont, input.string()};
+    const ClipConversion run =
+        runConverter(synthesizerName(), args, log, ClipConversion::kNoSynthesizer, reason);
+    if (run != ClipConversion::kConverted)
+        return run;
+    // A damaged clip still ends with status 0: its reason is an error line in the log.
+    std::vector<unsigned char> said;
+    std::string readError;
+    readWholeFile(log.string(), said, readError);
+    const std::string text(said.begin(), said.end());
+    const std::size_t error = text.find("error:");
+    if (error != std::string::npos) {
+        const std::size_t from = text.find_first_not_of(' ', error + 6);
+        const std::size_t end = from == std::string::npos ? from : text.find('\n', from);
+        reason = from == std::string::npos ? "" : text.substr(from, end - from);
+        if (reason.empty())
+            reason = "it could not read the clip";
+        return ClipConversion::kFailed;
+    }
+    // A WAV header is 44 bytes: anything shorter holds no sound.
+    if (std::filesystem::file_size(wav, ignored) <= 44 || ignored) {
+        reason = "it wrote no sound";
+        return ClipConversion::kFailed;
+    }
+    return ClipConversion::kConverted;
+}
+
 }  // namespace
 
 ClipConversion convertClip(const std::vector<unsigned char>& clip, bool video,
@@ -44,9 +112,20 @@ ClipConversion convertClip(const std::vector<unsigned char>& clip, bool video,
     const std::filesystem::path log = folder.path / "ffmpeg.log";
     if (!writeFileAtomically(input.string(), clip, reason))
         return ClipConversion::kFailed;
+    // ffmpeg reads no MIDI: a synthesizer makes it into sound first, which ffmpeg then encodes.
+    std::filesystem::path source = input;
+    if (clipExtension(clip) == "mid") {
+        source = folder.path / "clip.wav";
+        const ClipConversion rendered =
+            renderMidi(input, source, folder.path / "fluidsynth.log", reason);
+        if (rendered != ClipConversion::kConverted) {
+            reason = "fluidsynth: " + reason;
+            return rendered;
+        }
+    }
 
     std::vector<std::string> args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-i",
-                                     input.string()};
+                                     source.string()};
     if (video) {
         // Every browser plays H.264 (yuv420p, even sides) with AAC sound in MP4; faststart puts
         // the index first, so that playing starts before the whole clip is read.
@@ -63,25 +142,12 @@ ClipConversion convertClip(const std::vector<unsigned char>& clip, bool video,
     const std::vector<std::string> tail = {"-movflags", "+faststart", "-f", "mp4", output.string()};
     args.insert(args.end(), tail.begin(), tail.end());
 
-    const RunResult run =
-        runProgram(programBesideTool(ffmpegName()), args, log.string(), kClipConversionSeconds);
-    switch (run.outcome) {
-    case RunOutcome::kNotFound:
-        return ClipConversion::kNoFfmpeg;
-    case RunOutcome::kTimedOut:
-        reason = "it took more than " + std::to_string(kClipConversionSeconds) + " s";
-        return ClipConversion::kTimedOut;
-    case RunOutcome::kFailed:
-        reason = std::string("cannot run ") + ffmpegName();
-        return ClipConversion::kFailed;
-    case RunOutcome::kExited:
-        break;
-    }
-    if (run.exitCode != 0) {
-        reason = lastLine(log);
-        if (reason.empty())
-            reason = "ffmpeg ended with status " + std::to_string(run.exitCode);
-        return ClipConversion::kFailed;
+    const ClipConversion run =
+        runConverter(ffmpegName(), args, log, ClipConversion::kNoFfmpeg, reason);
+    if (run != ClipConversion::kConverted) {
+        if (source != input)
+            reason = "ffmpeg: " + reason;
+        return run;
     }
     if (!readWholeFile(output.string(), out, reason) || !isMp4Clip(out)) {
         out.clear();
@@ -117,14 +183,19 @@ void makeClipsPlayable(WebQuiz& page, const QuizSource* source, const std::strin
                         ffmpegInstallAdvice() +
                         ", or give --keep-unplayable to keep the clip as it is");
             break;
+        case ClipConversion::kNoSynthesizer:
+            d.error(place.file, place.line,
+                    what + "; the page needs it made into sound by fluidsynth with a General "
+                           "MIDI sound font, which is not installed: " +
+                        synthesizerInstallAdvice() +
+                        ", or give --keep-unplayable to keep the clip as it is");
+            break;
         case ClipConversion::kFailed:
         case ClipConversion::kTimedOut:
             d.error(place.file, place.line,
-                    what + ", and ffmpeg could not convert it: " + reason +
-                        (format == "MID" ? " (ffmpeg makes no sound of MIDI without a "
-                                           "synthesizer: give a WAV or MP3 clip, or "
-                                           "--keep-unplayable)"
-                                         : ""));
+                    what + (format == "MID" ? ", and it could not be made into sound: "
+                                            : ", and ffmpeg could not convert it: ") +
+                        reason);
             break;
         }
     }

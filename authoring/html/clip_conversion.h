@@ -1,6 +1,8 @@
 // Clips that browsers do not play (AVI, MPEG, WMV, MIDI) made into MP4 for the web page by
 // ffmpeg (Debian's ffmpeg package), run as a program: H.264 video with AAC sound for a video
-// quiz, AAC sound alone for an audio quiz. The quiz executable keeps the original clips.
+// quiz, AAC sound alone for an audio quiz. ffmpeg reads no MIDI, so fluidsynth plays a MIDI clip
+// into a WAV file first, with a General MIDI sound font. The quiz executable keeps the original
+// clips.
 #pragma once
 
 #include <string>
@@ -10,14 +12,15 @@
 #include "authoring/html/web_page.h"
 #include "authoring/source/quiz_source.h"
 
-// Seconds one clip may take to convert; a clip that takes longer is an error.
+// Seconds each program may take on one clip; a clip that takes longer is an error.
 constexpr int kClipConversionSeconds = 300;
 
 enum class ClipConversion {
     kConverted,
     kNoFfmpeg,  // ffmpeg is not installed (not on the PATH, nor beside the tool on Windows)
-    kFailed,    // ffmpeg ran and refused the clip; the reason holds what it said
-    kTimedOut,  // ffmpeg ran past kClipConversionSeconds and was ended
+    kNoSynthesizer,  // a MIDI clip, and fluidsynth or its sound font is not installed
+    kFailed,    // ffmpeg or fluidsynth ran and refused the clip; the reason holds what it said
+    kTimedOut,  // ffmpeg or fluidsynth ran past kClipConversionSeconds and was ended
 };
 
 // Converts clip into an MP4 into out; sound only unless video.

@@ -1,7 +1,8 @@
 // Clips in the web page: the formes example's AVI, MPG and WMV clips, converted by ffmpeg, play in
 // Chromium with the play and stop buttons; without ffmpeg each is an error naming it, unless
 // --keep-unplayable, when each cell says that the browser cannot play it; a clip that ffmpeg
-// cannot convert is an error and no page.
+// cannot convert is an error and no page. A MIDI clip is played into sound by fluidsynth first,
+// and without it is an error naming the clip.
 //
 // Environment: ZIBEL (the tool), ZIBEL_EXAMPLES (examples/), ZIBEL_WORK (a scratch folder; the
 // screenshots stay there).
@@ -21,11 +22,27 @@ fs.mkdirSync(work, { recursive: true });
 
 const CLIPS = ['cercle.avi', 'carre.mpg', 'triangle.wmv', 'losange.avi', 'etoile.mpg', 'croix.wmv'];
 const NOTE = 'Ce format ne peut pas être lu par le navigateur';
-// A PATH with the system's programs but no ffmpeg: a folder of links to all of /usr/bin but it.
-const noFfmpeg = path.join(work, 'bin-without-ffmpeg');
-fs.mkdirSync(noFfmpeg);
-for (const name of fs.readdirSync('/usr/bin'))
-  if (name !== 'ffmpeg') fs.symlinkSync(path.join('/usr/bin', name), path.join(noFfmpeg, name));
+// A PATH with the system's programs but one: a folder of links to all of /usr/bin but it.
+function pathWithout(program) {
+  const dir = path.join(work, 'bin-without-' + program);
+  fs.mkdirSync(dir);
+  for (const name of fs.readdirSync('/usr/bin'))
+    if (name !== program) fs.symlinkSync(path.join('/usr/bin', name), path.join(dir, name));
+  return dir;
+}
+const noFfmpeg = pathWithout('ffmpeg');
+const noSynthesizer = pathWithout('fluidsynth');
+
+// A type 0 MIDI file of the given events: one track, 480 ticks a beat at the default tempo.
+function midiFile(events) {
+  const track = Buffer.concat([Buffer.from(events), Buffer.from([0, 0xff, 0x2f, 0])]);
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(track.length);
+  return Buffer.concat([Buffer.from('MThd'), Buffer.from([0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xe0]),
+    Buffer.from('MTrk'), length, track]);
+}
+// C, E, G and the C above, a beat each (480 ticks is the delta 0x83 0x60).
+const ARPEGGIO = midiFile([60, 64, 67, 72].flatMap((n) => [0, 0x90, n, 100, 0x83, 0x60, 0x80, n, 0]));
 
 function run(args, env = {}) {
   return spawnSync(zibel, args, { encoding: 'utf8', env: { ...process.env, ...env } });
@@ -150,14 +167,68 @@ test('a clip that the browser refuses when played says so too, never a dead butt
   await page.close();
 });
 
+// The formes quiz as an audio quiz whose first clip is a MIDI file.
+function midiQuiz(name, bytes) {
+  const source = formesWith(name);
+  fs.writeFileSync(path.join(path.dirname(source), 'videos', 'notes.mid'), bytes);
+  fs.writeFileSync(source, fs.readFileSync(source, 'utf8').replace(/^kind = "video"$/m, 'kind = "audio"')
+    .replace('clip = "videos/cercle.avi"', 'clip = "videos/notes.mid"'));
+  return source;
+}
+
+test('a MIDI clip is made into sound by fluidsynth, which the page plays', async () => {
+  const out = path.join(work, 'midi.html');
+  const r = run(['html', midiQuiz('midi', ARPEGGIO), '-o', out]);
+  assert.equal(r.status, 0, r.stderr);
+  assert.equal(r.stderr, '');
+  const { page, errors } = await openPage(browser, 'file://' + out);
+  await page.click('.cell:nth-child(1) .play');
+  await page.waitForFunction(() => document.querySelector('.cell:nth-child(1) .clip').currentTime > 0.3, { timeout: 10000 });
+  assert.deepEqual(errors, []);
+  await page.close();
+  const data = JSON.parse(fs.readFileSync(out, 'utf8').match(/<script type="application\/json" id="zibel-quiz">([^<]*)<\/script>/)[1]);
+  const clip = path.join(work, 'midi-1.mp4');
+  fs.writeFileSync(clip, Buffer.from(data.media[1].c, 'base64'));
+  const probe = spawnSync('ffprobe', ['-v', 'error', '-show_entries', 'stream=codec_type:format=duration', '-of', 'csv=p=0', clip], { encoding: 'utf8' });
+  const [stream, duration] = probe.stdout.trim().split('\n');
+  assert.equal(stream, 'audio');
+  // Four beats at 120 a minute, and the last note's release: the notes are all there.
+  assert.ok(Number(duration) >= 2 && Number(duration) < 10, duration);
+});
+
+for (const command of ['html', 'scorm']) {
+  test(`zibel ${command} without fluidsynth: exit 1, naming the MIDI clip and what to install`, () => {
+    const out = path.join(work, 'midi-none.' + (command === 'html' ? 'html' : 'zip'));
+    const r = run([command, midiQuiz('midi-none-' + command, ARPEGGIO), '-o', out], { PATH: noSynthesizer });
+    assert.equal(r.status, 1, r.stderr);
+    assert.match(r.stderr, /videos\/notes\.mid is MID, which browsers do not play; .*fluidsynth.*apt-get install fluidsynth timgm6mb-soundfont.*--keep-unplayable/);
+    // The other clips still convert: only the MIDI clip is an error.
+    assert.equal(r.stderr.match(/: error:/g).length, 1, r.stderr);
+    assert.equal(fs.existsSync(out), false);
+  });
+}
+
+test('the executable keeps the original MIDI clip', (t) => {
+  const player = process.env.ZIBEL_WINDOWS_PLAYER;
+  if (!player || !fs.existsSync(player)) return t.skip('no player yet (the windows preset builds it)');
+  const exe = path.join(work, 'midi.exe');
+  assert.equal(run(['build', midiQuiz('midi-exe', ARPEGGIO), '-o', exe, '--player', player]).status, 0);
+  const back = path.join(work, 'midi-back');
+  assert.equal(run(['extract', exe, '-o', back]).status, 0);
+  const first = fs.readdirSync(back).filter((f) => f.startsWith('clip-')).sort()[0];
+  assert.equal(fs.readFileSync(path.join(back, first)).equals(ARPEGGIO), true, first);
+  assert.equal(run(['html', exe, '-o', path.join(work, 'midi-from-exe.html')]).status, 0);
+});
+
 test('a clip that ffmpeg cannot convert: an error naming it, and no output file', () => {
+  // A track that claims 64 bytes and ends in the middle of its first note.
   const midi = Buffer.from([0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60,
-    0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 4, 0, 0xff, 0x2f, 0]);
+    0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 0x40, 0, 0x90, 0x3c]);
   const rows = [
     // Looks like an AVI to the format check, holds nothing ffmpeg can read.
     ['losange.avi', Buffer.concat([Buffer.from('RIFF'), Buffer.from([200, 0, 0, 0]), Buffer.from('AVI '), Buffer.alloc(200, 0x5a)]),
       /videos\/losange\.avi is AVI, which browsers do not play, and ffmpeg could not convert it: ./],
-    ['croix.wmv', midi, /videos\/croix\.wmv is MID, which browsers do not play, and ffmpeg could not convert it: .*MIDI/],
+    ['croix.wmv', midi, /videos\/croix\.wmv is MID, which browsers do not play, and it could not be made into sound: fluidsynth: ./],
   ];
   for (const [clip, bytes, want] of rows) {
     const out = path.join(work, 'broken-' + clip + '.html');
