@@ -24,6 +24,8 @@
     'word-count-then-hint': ['Nombre de mots, puis indice', 'Sous chaque question, le joueur voit d\'abord en combien de mots est la réponse ; quand il la trouve, l\'indice prend sa place.'],
   };
   const HINT_PICTURES = JSON.parse('@HINT_PICTURES@');
+  const BAD_PICTURE = 'Cette image ne peut pas être montrée : le fichier est abîmé, ou ce n\'est pas une image BMP, '
+    + 'JPEG, GIF ou PNG. Donnez-en une autre ou retirez-la ; le reste du quiz est gardé.';
   const KINDS = { text: 'Texte', picture: 'Images', audio: 'Sons', video: 'Vidéos' };
   const ZIP_MESSAGES = {
     1: 'Ce fichier n\'est pas une archive .zip, ou elle est incomplète.',
@@ -510,6 +512,8 @@
         || d.field === 'picture' || d.field === 'answer_picture' || d.field === 'clip' || d.field === 'text'
         || d.question === 0 ? d.field : '';
       const beside = key && document.querySelector('.studio-field-warnings[data-key="' + key + '"][data-index="' + d.question + '"]');
+      if (beside && d.error && (key === 'picture' || key === 'answer_picture'))
+        beside.appendChild(element('li', { className: 'studio-error studio-french' }, BAD_PICTURE));
       if (beside) beside.appendChild(element('li', { className: item.className }, d.text));
     }
     if (found.list.length === 0) list.appendChild(element('li', { className: 'studio-none' }, 'Aucun avertissement.'));
