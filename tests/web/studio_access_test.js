@@ -6,27 +6,14 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
 const axe = require('axe-core');
-const { launch, openPage } = require('./browser.js');
 const studioPage = require('./studio_page.js');
-const { zibel, zipFolder } = studioPage;
+const { zipFolder } = studioPage;
 
 const examples = process.env.ZIBEL_EXAMPLES;
 const work = process.env.ZIBEL_WORK;
-const player = process.env.ZIBEL_PLAYER;
-fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
-
-let browser, page, foreign, errors;
-const studio = path.join(work, 'zibel-studio.html');
-test.before(async () => {
-  zibel('studio', '-o', studio, '--player', player);
-  browser = await launch();
-  ({ page, foreign, errors } = await openPage(browser, 'file://' + studio, 1400, 1000));
-});
-test.after(async () => { if (browser) await browser.close(); });
+const studio = studioPage.session(test);
 
 // axe-core's serious and critical findings, as "rule: target (help)" lines. Its script goes in
 // through the debugger, which the page's Content-Security-Policy does not govern. The preview's
@@ -34,8 +21,8 @@ test.after(async () => { if (browser) await browser.close(); });
 // (the nature example's light green under white text falls short), so there every rule runs but
 // that one.
 async function problems() {
-  if (!await page.evaluate(() => typeof window.axe === 'object')) await page.evaluate(axe.source);
-  return page.evaluate(async () => {
+  if (!await studio.page.evaluate(() => typeof window.axe === 'object')) await studio.page.evaluate(axe.source);
+  return studio.page.evaluate(async () => {
     const runs = [
       await window.axe.run({ exclude: [['#studio-preview']] }, { resultTypes: ['violations'] }),
       await window.axe.run('#studio-preview', { resultTypes: ['violations'], rules: { 'color-contrast': { enabled: false } } }),
@@ -54,13 +41,13 @@ for (const name of ['capitales', 'nature', 'dictee', 'formes']) {
   test(`the studio holding ${name}`, async () => {
     const zip = path.join(work, name + '.zip');
     zipFolder(path.join(examples, name), zip);
-    await studioPage.open(page, zip);
-    assert.equal(await studioPage.shown(page, 'studio-message'), '', name);
+    await studioPage.open(studio.page, zip);
+    assert.equal(await studioPage.shown(studio.page, 'studio-message'), '', name);
     assert.deepEqual(await problems(), [], name);
   });
 }
 
 test('no request and no error', () => {
-  assert.deepEqual(foreign, []);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(studio.foreign, []);
+  assert.deepEqual(studio.errors, []);
 });

@@ -9,25 +9,13 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { launch, openPage } = require('./browser.js');
 const studioPage = require('./studio_page.js');
-const { zibel, zipFolder } = studioPage;
+const { zipFolder } = studioPage;
 
 const examples = process.env.ZIBEL_EXAMPLES;
 const work = process.env.ZIBEL_WORK;
-const player = process.env.ZIBEL_PLAYER;
 const pngsuite = path.join(__dirname, '..', 'fixtures', 'pngsuite');
-fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
-
-let browser, page, foreign, errors;
-const studio = path.join(work, 'zibel-studio.html');
-test.before(async () => {
-  zibel('studio', '-o', studio, '--player', player);
-  browser = await launch();
-  ({ page, foreign, errors } = await openPage(browser, 'file://' + studio, 1400, 1000));
-});
-test.after(async () => { if (browser) await browser.close(); });
+const studio = studioPage.session(test);
 
 const good = fs.readFileSync(path.join(examples, 'nature', 'images', 'goutte.png'));
 const cases = [
@@ -39,7 +27,7 @@ const cases = [
 ];
 
 // The draft's state that a bad picture must leave alone.
-const state = () => page.evaluate(() => ({
+const state = () => studio.page.evaluate(() => ({
   title: document.getElementById('studio-title').value,
   answers: [...document.querySelectorAll('[id$="-answer"]')].map((e) => e.value),
   second: document.querySelector('#studio-q2-picture').parentElement.querySelector('.studio-media-name').textContent,
@@ -48,27 +36,27 @@ const state = () => page.evaluate(() => ({
 test('damaged pictures: a French message beside the field, the draft kept', async () => {
   const zip = path.join(work, 'nature.zip');
   zipFolder(path.join(examples, 'nature'), zip);
-  await studioPage.open(page, zip);
+  await studioPage.open(studio.page, zip);
   const before = await state();
   for (const [what, name, bytes] of cases) {
     const file = path.join(work, name);
     fs.writeFileSync(file, bytes);
-    await (await page.$('#studio-q1-picture')).uploadFile(file);
-    await page.waitForFunction((n) => {
+    await (await studio.page.$('#studio-q1-picture')).uploadFile(file);
+    await studio.page.waitForFunction((n) => {
       const row = document.getElementById('studio-q1-picture').parentElement;
       const shown = row.querySelector('.studio-media-name');
       return shown && shown.textContent === n && row.querySelector('.studio-french');
     }, { timeout: 5000 }, name).catch(() => assert.fail(`${what}: no French message beside the picture`));
-    assert.match(await page.$eval('#studio-q1-picture', (e) => e.parentElement.querySelector('.studio-french').textContent),
+    assert.match(await studio.page.$eval('#studio-q1-picture', (e) => e.parentElement.querySelector('.studio-french').textContent),
       /Cette image ne peut pas être montrée/, what);
-    assert.deepEqual(await page.$$eval('#studio-export-exe, #studio-export-html', (all) => all.map((b) => b.disabled)), [true, true], what);
-    assert.match(await studioPage.shown(page, 'studio-blocked'), /1 erreur/, what);
+    assert.deepEqual(await studio.page.$$eval('#studio-export-exe, #studio-export-html', (all) => all.map((b) => b.disabled)), [true, true], what);
+    assert.match(await studioPage.shown(studio.page, 'studio-blocked'), /1 erreur/, what);
     assert.deepEqual(await state(), before, what);
 
     // The example's own picture again: exportable.
-    await (await page.$('#studio-q1-picture')).uploadFile(path.join(examples, 'nature', 'images', 'goutte.png'));
-    await page.waitForFunction(() => !document.getElementById('studio-export-html').disabled, { timeout: 5000 });
+    await (await studio.page.$('#studio-q1-picture')).uploadFile(path.join(examples, 'nature', 'images', 'goutte.png'));
+    await studio.page.waitForFunction(() => !document.getElementById('studio-export-html').disabled, { timeout: 5000 });
   }
-  assert.deepEqual(foreign, []);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(studio.foreign, []);
+  assert.deepEqual(studio.errors, []);
 });

@@ -10,49 +10,36 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { launch, openPage } = require('./browser.js');
 const studioPage = require('./studio_page.js');
 const { zibel, python } = studioPage;
 
 const work = process.env.ZIBEL_WORK;
 const player = process.env.ZIBEL_PLAYER;
-fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
+const studio = studioPage.session(test);
 
-let browser, page, foreign, errors, saved;
-const studio = path.join(work, 'zibel-studio.html');
-test.before(async () => {
-  zibel('studio', '-o', studio, '--player', player);
-  browser = await launch();
-  ({ page, foreign, errors } = await openPage(browser, 'file://' + studio, 1400, 1000));
-  saved = studioPage.downloads(page, path.join(work, 'downloads'));
-  await saved.allow();
-});
-test.after(async () => { if (browser) await browser.close(); });
-
-const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+const focused = () => studio.page.evaluate(() => document.activeElement && document.activeElement.id);
 
 // Tab until the element is focused: it must be reachable from the keyboard, in fewer presses
 // than the page has elements.
 async function tabTo(id) {
   for (let i = 0; i < 600; ++i) {
     if (await focused() === id) return;
-    await page.keyboard.press('Tab');
+    await studio.page.keyboard.press('Tab');
   }
   assert.fail(`Tab never reaches #${id}`);
 }
 
 async function chord(modifier, key) {
-  await page.keyboard.down(modifier);
-  await page.keyboard.press(key);
-  await page.keyboard.up(modifier);
+  await studio.page.keyboard.down(modifier);
+  await studio.page.keyboard.press(key);
+  await studio.page.keyboard.up(modifier);
 }
 
 async function typeInto(id, text) {
   await tabTo(id);
   await chord('Control', 'a');
-  await page.keyboard.press('Backspace');
-  await page.keyboard.type(text);
+  await studio.page.keyboard.press('Backspace');
+  await studio.page.keyboard.type(text);
 }
 
 const questions = [
@@ -63,17 +50,17 @@ const questions = [
 
 test('a quiz of three questions, made and exported without the mouse', async () => {
   await tabTo('studio-new');
-  await page.keyboard.press('Enter');
-  await page.waitForSelector('#studio-q1');
+  await studio.page.keyboard.press('Enter');
+  await studio.page.waitForSelector('#studio-q1');
   // The starter's questions go, Alt+Delete from each one's first field.
-  for (let n = await page.$$eval('.studio-question', (all) => all.length); n > 0; --n) {
+  for (let n = await studio.page.$$eval('.studio-question', (all) => all.length); n > 0; --n) {
     await tabTo('studio-q1-text');
     await chord('Alt', 'Delete');
-    await page.waitForFunction((left) => document.querySelectorAll('.studio-question').length === left, {}, n - 1);
+    await studio.page.waitForFunction((left) => document.querySelectorAll('.studio-question').length === left, {}, n - 1);
   }
   assert.equal(await focused(), 'studio-add-question');
-  await page.keyboard.press('Enter');
-  await page.waitForSelector('#studio-q1');
+  await studio.page.keyboard.press('Enter');
+  await studio.page.waitForSelector('#studio-q1');
 
   await typeInto('studio-name', 'clavier');
   await typeInto('studio-title', 'Au clavier');
@@ -83,16 +70,16 @@ test('a quiz of three questions, made and exported without the mouse', async () 
     await typeInto(`studio-q${j}-answer`, answer);
     if (j < questions.length) {
       await chord('Alt', 'Insert');
-      await page.waitForSelector(`#studio-q${j + 1}`);
+      await studio.page.waitForSelector(`#studio-q${j + 1}`);
     }
   }
   for (let k = 1; k <= 3; ++k) await typeInto('studio-reward-' + k, 'CODE-' + k);
 
   for (const [id, file] of [['studio-export-exe', 'clavier.exe'], ['studio-export-html', 'clavier.html'], ['studio-save-zip', 'clavier.zip']]) {
-    saved.forget(file);
+    studio.saved.forget(file);
     await tabTo(id);
-    await page.keyboard.press('Enter');
-    fs.writeFileSync(path.join(work, file), await saved.bytes(file));
+    await studio.page.keyboard.press('Enter');
+    fs.writeFileSync(path.join(work, file), await studio.saved.bytes(file));
   }
 
   python('import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])', path.join(work, 'clavier.zip'), path.join(work, 'source'));
@@ -104,6 +91,6 @@ test('a quiz of three questions, made and exported without the mouse', async () 
   assert.deepEqual(source.rewards, ['CODE-1', 'CODE-2', 'CODE-3']);
   zibel('build', path.join(work, 'source', 'quiz.toml'), '-o', path.join(work, 'built.exe'), '--player', player);
   assert.ok(fs.readFileSync(path.join(work, 'built.exe')).equals(fs.readFileSync(path.join(work, 'clavier.exe'))));
-  assert.deepEqual(foreign, []);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(studio.foreign, []);
+  assert.deepEqual(studio.errors, []);
 });

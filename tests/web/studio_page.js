@@ -6,6 +6,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
+const { launch, openPage } = require('./browser.js');
 
 function zibel(...args) {
   const runner = process.env.ZIBEL_EMULATOR ? process.env.ZIBEL_EMULATOR.split(';').filter(Boolean) : [];
@@ -73,4 +74,24 @@ function drop(page, fieldId, name, bytes) {
   }, fieldId, name, Buffer.from(bytes).toString('base64'));
 }
 
-module.exports = { zibel, python, zipFolder, downloads, open, shown, drop };
+// A test file's studio: ZIBEL_WORK made empty, the page written there by `zibel studio` with
+// ZIBEL_PLAYER and opened in headless Chromium at 1400 x 1000 before the tests, its downloads
+// going to ZIBEL_WORK/downloads, the browser closed after them. The object returned gets
+// page, foreign, errors (see browser.js) and saved (downloads) once the tests start.
+function session(test) {
+  const s = { work: process.env.ZIBEL_WORK };
+  fs.rmSync(s.work, { recursive: true, force: true });
+  fs.mkdirSync(s.work, { recursive: true });
+  test.before(async () => {
+    const studio = path.join(s.work, 'zibel-studio.html');
+    zibel('studio', '-o', studio, '--player', process.env.ZIBEL_PLAYER);
+    s.browser = await launch();
+    Object.assign(s, await openPage(s.browser, 'file://' + studio, 1400, 1000));
+    s.saved = downloads(s.page, path.join(s.work, 'downloads'));
+    await s.saved.allow();
+  });
+  test.after(async () => { if (s.browser) await s.browser.close(); });
+  return s;
+}
+
+module.exports = { zibel, python, zipFolder, downloads, open, shown, drop, session };

@@ -11,26 +11,13 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { launch, openPage } = require('./browser.js');
 const studioPage = require('./studio_page.js');
 const { zibel } = studioPage;
 
 const examples = process.env.ZIBEL_EXAMPLES;
 const work = process.env.ZIBEL_WORK;
 const player = process.env.ZIBEL_PLAYER;
-fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
-
-let browser, page, foreign, errors, saved;
-const studio = path.join(work, 'zibel-studio.html');
-test.before(async () => {
-  zibel('studio', '-o', studio, '--player', player);
-  browser = await launch();
-  ({ page, foreign, errors } = await openPage(browser, 'file://' + studio, 1400, 1000));
-  saved = studioPage.downloads(page, path.join(work, 'downloads'));
-  await saved.allow();
-});
-test.after(async () => { if (browser) await browser.close(); });
+const studio = studioPage.session(test);
 
 // The example's source as data, read by python's own TOML reader rather than by the tool.
 function source(name) {
@@ -40,40 +27,40 @@ function source(name) {
   return JSON.parse(json);
 }
 
-const refreshes = () => page.$eval('html', (e) => Number(e.dataset.refreshes || 0));
+const refreshes = () => studio.page.$eval('html', (e) => Number(e.dataset.refreshes || 0));
 // Waits until the page has drawn the draft again after what `act` did.
 async function settled(act) {
   const before = await refreshes();
   await act();
-  await page.waitForFunction((n) => Number(document.documentElement.dataset.refreshes || 0) > n, {}, before);
+  await studio.page.waitForFunction((n) => Number(document.documentElement.dataset.refreshes || 0) > n, {}, before);
 }
 
 // Clicks into a field, selects what it holds and types the text over it, as a user does.
 async function type(id, text) {
-  await page.click('#' + id, { count: 3 });
-  await page.keyboard.down('Control');
-  await page.keyboard.press('a');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Backspace');
-  if (text) await page.keyboard.type(text);
-  assert.equal(await page.$eval('#' + id, (e) => e.value), text, id);
+  await studio.page.click('#' + id, { count: 3 });
+  await studio.page.keyboard.down('Control');
+  await studio.page.keyboard.press('a');
+  await studio.page.keyboard.up('Control');
+  await studio.page.keyboard.press('Backspace');
+  if (text) await studio.page.keyboard.type(text);
+  assert.equal(await studio.page.$eval('#' + id, (e) => e.value), text, id);
 }
 
 async function choose(id, value) {
-  if (await page.$eval('#' + id, (e) => e.value) === String(value)) return;
-  await settled(() => page.select('#' + id, String(value)));
+  if (await studio.page.$eval('#' + id, (e) => e.value) === String(value)) return;
+  await settled(() => studio.page.select('#' + id, String(value)));
 }
 
 async function tick(id, want) {
-  if (await page.$eval('#' + id, (e) => e.checked) !== want) await page.click('#' + id);
+  if (await studio.page.$eval('#' + id, (e) => e.checked) !== want) await studio.page.click('#' + id);
 }
 
-const questionCount = () => page.$$eval('.studio-question', (all) => all.length);
+const questionCount = () => studio.page.$$eval('.studio-question', (all) => all.length);
 
 async function questions(want) {
   for (let n = await questionCount(); n > want; --n)
-    await settled(() => page.click(`#studio-q${n}-remove`));
-  for (let n = await questionCount(); n < want; ++n) await settled(() => page.click('#studio-add-question'));
+    await settled(() => studio.page.click(`#studio-q${n}-remove`));
+  for (let n = await questionCount(); n < want; ++n) await settled(() => studio.page.click('#studio-add-question'));
   assert.equal(await questionCount(), want);
 }
 
@@ -81,9 +68,9 @@ async function questions(want) {
 async function picture(j, key, file) {
   const id = `studio-q${j}-${key}`;
   const name = path.basename(file);
-  if (j % 2) await (await page.$('#' + id)).uploadFile(file);
-  else await studioPage.drop(page, id, name, fs.readFileSync(file));
-  await page.waitForFunction((box, n) => {
+  if (j % 2) await (await studio.page.$('#' + id)).uploadFile(file);
+  else await studioPage.drop(studio.page, id, name, fs.readFileSync(file));
+  await studio.page.waitForFunction((box, n) => {
     const img = document.getElementById(box).parentElement.querySelector('.studio-thumbnail');
     return img && img.alt === n && img.complete && img.naturalWidth > 0;
   }, { timeout: 10000 }, id, name);
@@ -92,8 +79,8 @@ async function picture(j, key, file) {
 async function make(name, quiz) {
   const kinds = ['text', 'picture', 'audio', 'video'];
   await settled(async () => {
-    await page.select('#studio-new-kind', String(kinds.indexOf(quiz.kind)));
-    await page.click('#studio-new');
+    await studio.page.select('#studio-new-kind', String(kinds.indexOf(quiz.kind)));
+    await studio.page.click('#studio-new');
   });
   await type('studio-name', name);
   await type('studio-title', quiz.title);
@@ -106,7 +93,7 @@ async function make(name, quiz) {
   }
   await choose('studio-hint-mode', quiz.hint_mode);
   // A colour picker is the system's own dialog: what it gives back is an input event.
-  await page.$eval('#studio-colour', (e, c) => {
+  await studio.page.$eval('#studio-colour', (e, c) => {
     e.value = c.toLowerCase();
     e.dispatchEvent(new Event('input', { bubbles: true }));
   }, quiz.colour);
@@ -120,15 +107,15 @@ async function make(name, quiz) {
     if (q.picture) await picture(j, 'picture', path.join(examples, name, q.picture));
     if (q.answer_picture) await picture(j, 'answer_picture', path.join(examples, name, q.answer_picture));
     // An answer picture that the starter gave and the example has not is taken away.
-    else if (await page.$(`#studio-q${j}-answer_picture-remove`)) await settled(() => page.click(`#studio-q${j}-answer_picture-remove`));
+    else if (await studio.page.$(`#studio-q${j}-answer_picture-remove`)) await settled(() => studio.page.click(`#studio-q${j}-answer_picture-remove`));
     await type(`studio-q${j}-answer`, q.answer);
     if (quiz.slots === 2) await type(`studio-q${j}-second-answer`, q.second_answer || '');
-    if (await page.$(`#studio-q${j}-hint`)) await type(`studio-q${j}-hint`, q.hint || '');
-    if (await page.$(`#studio-q${j}-second-hint`)) await type(`studio-q${j}-second-hint`, q.second_hint || '');
+    if (await studio.page.$(`#studio-q${j}-hint`)) await type(`studio-q${j}-hint`, q.hint || '');
+    if (await studio.page.$(`#studio-q${j}-second-hint`)) await type(`studio-q${j}-second-hint`, q.second_hint || '');
   }
   // The starter's reward codes go, last first, then each score's code is typed in turn: typing
   // the last field shown brings the next one.
-  for (let k = await page.$$eval('[id^="studio-reward-"]', (all) => all.length); k >= 1; --k)
+  for (let k = await studio.page.$$eval('[id^="studio-reward-"]', (all) => all.length); k >= 1; --k)
     await type('studio-reward-' + k, '');
   for (const [i, code] of (quiz.rewards || []).entries()) await type('studio-reward-' + (i + 1), code);
 }
@@ -141,14 +128,14 @@ for (const name of ['capitales', 'nature']) {
 
     await make(name, source(name));
     // The warnings follow the last key after a short pause.
-    await page.waitForFunction(() => document.getElementById('studio-blocked').hidden, { timeout: 5000 }).catch(() => {});
-    assert.equal(await studioPage.shown(page, 'studio-blocked'), '',
-      await page.$eval('#studio-warnings', (e) => e.innerText));
-    await page.screenshot({ path: path.join(work, 'studio-' + name + '.png') });
+    await studio.page.waitForFunction(() => document.getElementById('studio-blocked').hidden, { timeout: 5000 }).catch(() => {});
+    assert.equal(await studioPage.shown(studio.page, 'studio-blocked'), '',
+      await studio.page.$eval('#studio-warnings', (e) => e.innerText));
+    await studio.page.screenshot({ path: path.join(work, 'studio-' + name + '.png') });
     for (const ext of ['exe', 'html']) {
-      saved.forget(name + '.' + ext);
-      await page.click('#studio-export-' + ext);
-      const bytes = await saved.bytes(name + '.' + ext);
+      studio.saved.forget(name + '.' + ext);
+      await studio.page.click('#studio-export-' + ext);
+      const bytes = await studio.saved.bytes(name + '.' + ext);
       fs.writeFileSync(path.join(work, 'typed-' + name + '.' + ext), bytes);
       assert.ok(bytes.equals(fs.readFileSync(path.join(work, name + '.' + ext))), `${name}.${ext} differs`);
     }
@@ -156,6 +143,6 @@ for (const name of ['capitales', 'nature']) {
 }
 
 test('the typed quizzes made no request and no error', () => {
-  assert.deepEqual(foreign, []);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(studio.foreign, []);
+  assert.deepEqual(studio.errors, []);
 });

@@ -12,24 +12,12 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
-const { launch, openPage } = require('./browser.js');
 const studioPage = require('./studio_page.js');
-const { zibel, zipFolder } = studioPage;
+const { zipFolder } = studioPage;
 
 const examples = process.env.ZIBEL_EXAMPLES;
 const work = process.env.ZIBEL_WORK;
-const player = process.env.ZIBEL_PLAYER;
-fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
-
-let browser, page;
-const studio = path.join(work, 'zibel-studio.html');
-test.before(async () => {
-  zibel('studio', '-o', studio, '--player', player);
-  browser = await launch();
-  ({ page } = await openPage(browser, 'file://' + studio, 1400, 1000));
-});
-test.after(async () => { if (browser) await browser.close(); });
+const studio = studioPage.session(test);
 
 // What the command line reports, run in the quiz's folder so that its paths are the draft's:
 // [error?, text] for each "quiz.toml[:LINE]: warning|error: TEXT" line of `zibel check` and of
@@ -44,8 +32,8 @@ function reported(folder, ...args) {
     .map((m) => [m[1] === 'error', m[2]]);
 }
 function checked(folder) {
-  const page = path.join(work, path.basename(folder) + '.html');
-  const all = [...reported(folder, 'check', 'quiz.toml'), ...reported(folder, 'html', 'quiz.toml', '-o', page, '--keep-unplayable')];
+  const pageFile = path.join(work, path.basename(folder) + '.html');
+  const all = [...reported(folder, 'check', 'quiz.toml'), ...reported(folder, 'html', 'quiz.toml', '-o', pageFile, '--keep-unplayable')];
   const seen = new Set();
   return all.filter(([error, text]) => !seen.has(error + text) && seen.add(error + text));
 }
@@ -61,10 +49,10 @@ for (const folder of folders) {
     const want = checked(folder);
     const zip = path.join(work, name + '.zip');
     zipFolder(folder, zip);
-    await studioPage.open(page, zip);
-    assert.equal(await studioPage.shown(page, 'studio-message'), '', name);
+    await studioPage.open(studio.page, zip);
+    assert.equal(await studioPage.shown(studio.page, 'studio-message'), '', name);
 
-    const listed = await page.$$eval('#studio-warnings li:not(.studio-none)', (all) => all.map((li) => li.textContent));
+    const listed = await studio.page.$$eval('#studio-warnings li:not(.studio-none)', (all) => all.map((li) => li.textContent));
     const said = want.map(([error, text]) => (error ? 'Erreur : ' : 'Avertissement : ') + text);
     assert.deepEqual([...listed].sort(), [...said].sort(), name);
 
@@ -73,17 +61,17 @@ for (const folder of folders) {
     for (const [error, text] of want) {
       const m = /^(?:question (\d+), )?([a-z_]+): /.exec(text);
       assert.ok(m, text);
-      const beside = await page.$$eval(
+      const beside = await studio.page.$$eval(
         `.studio-field-warnings[data-key="${m[2]}"][data-index="${m[1] || 0}"] li`,
         (all) => all.map((li) => [li.classList.contains('studio-error'), li.textContent]));
       assert.ok(beside.some(([e, t]) => e === error && t === text), `${name}: not beside its field: ${text}`);
     }
 
-    const errors = want.filter(([error]) => error).length;
-    const disabled = await page.$$eval('#studio-export-exe, #studio-export-html', (all) => all.map((b) => b.disabled));
-    assert.deepEqual(disabled, [errors > 0, errors > 0], name);
-    const blocked = await studioPage.shown(page, 'studio-blocked');
-    if (errors) assert.match(blocked, new RegExp(`${errors} erreurs?`), name);
+    const errorCount = want.filter(([error]) => error).length;
+    const disabled = await studio.page.$$eval('#studio-export-exe, #studio-export-html', (all) => all.map((b) => b.disabled));
+    assert.deepEqual(disabled, [errorCount > 0, errorCount > 0], name);
+    const blocked = await studioPage.shown(studio.page, 'studio-blocked');
+    if (errorCount) assert.match(blocked, new RegExp(`${errorCount} erreurs?`), name);
     else assert.equal(blocked, '', name);
   });
 }
