@@ -14,7 +14,10 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
   googletest libgtest-dev python3 python3-pefile
-  clang-14 libclang-rt-14-dev
+  # The release's own clang (14 on Debian 12, 19 on 13) and its sanitizer and fuzzer runtimes.
+  clang libclang-rt-dev
+  # chattr, for the progress test of a folder where no file can be made.
+  e2fsprogs
   xdotool imagemagick
   # tools/release.sh packs the authors' archive with zip and its test unpacks it with unzip; zibel
   # signs quizzes with osslsigncode, and the signing tests make their certificates with openssl.

@@ -66,7 +66,9 @@ notice mingw-w64.txt mingw-w64-x86-64-dev \
   "mingw-w64: the C runtime and thread library linked into zibel-player.exe (and so every quiz) and zibel.exe."
 notice gcc-runtime-windows.txt g++-mingw-w64-x86-64-posix \
   "GCC's libstdc++ and libgcc, under the GCC Runtime Library Exception: linked into zibel-player.exe (and so every quiz) and zibel.exe."
-notice gcc-runtime-linux.txt libstdc++-12-dev \
+# The package holding the libstdc++ that g++ links (libstdc++-12-dev on Debian 12, -14- on 13).
+libstdcxx=$(dpkg-query -S "$(g++ -print-file-name=libstdc++.so)" | cut -d: -f1)
+notice gcc-runtime-linux.txt "$libstdcxx" \
   "GCC's libstdc++ and libgcc, under the GCC Runtime Library Exception: linked into zibel."
 notice liberation-sans.txt fonts-liberation \
   "Liberation Sans, under the SIL Open Font License: a subset in every web page that zibel html writes and in the studio."
