@@ -202,13 +202,17 @@ std::string gifProblem(const Bytes& b)
 // file read as zeros, a baseline scan decodes with both tables of each of its components and a
 // progressive one with the DC table in its first DC pass and the AC table in its AC passes, and
 // the entropy-coded data after a scan header runs to the first 0xFF followed by neither 0x00 nor
-// a restart marker. Whatever else is wrong is left to the decoder.
+// a restart marker.
+// A JPEG must also reach its end-of-image marker: some stb_image versions refuse one cut short and
+// others decode it, filling the missing scan data, so the check refuses it by itself. Whatever
+// else is wrong is left to the decoder.
 std::string jpegProblem(const Bytes& b)
 {
     auto at8 = [&](std::size_t i) -> unsigned { return i < b.size() ? b[i] : 0; };
     bool progressive = false;
     bool defined[2][4] = {};  // the Huffman tables read so far, by class (DC, AC) and number
     std::size_t at = 2;
+    bool inScan = false;  // the file ended in entropy-coded data
     while (at + 1 < b.size()) {
         const unsigned char marker = b[at + 1];
         if (b[at] != 0xFF || marker == 0xFF) {
@@ -250,15 +254,24 @@ std::string jpegProblem(const Bytes& b)
                            "define)";
             }
         }
+        if (end > b.size()) {
+            char text[96];
+            std::snprintf(text, sizeof text,
+                          "a damaged JPEG (cut short in its 0xFF%02X segment at byte %zu)", marker,
+                          at);
+            return text;
+        }
         at = end;
         if (marker == 0xDA) {
             // Entropy-coded data: a 0xFF in it is followed by 0x00 or a restart marker.
             while (at + 1 < b.size() &&
                    !(b[at] == 0xFF && b[at + 1] != 0x00 && (b[at + 1] < 0xD0 || b[at + 1] > 0xD7)))
                 ++at;
+            inScan = at + 1 >= b.size();
         }
     }
-    return "";
+    return inScan ? "a damaged JPEG (cut short: its scan data ends with no end-of-image marker)"
+                  : "a damaged JPEG (cut short: no end-of-image marker)";
 }
 
 // stb_image's reason for a refusal is a C string that it leaves null on some paths (a JPEG table

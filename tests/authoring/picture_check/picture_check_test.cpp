@@ -87,7 +87,12 @@ TEST(PictureCheck, DamagedPicturesAreRefused)
         {"GIF without its trailer", cut(gifFile(), 1), "a damaged GIF (cut short)"},
         {"GIF cut in its image data", cut(gifFile(), 4), "a damaged GIF (cut short)"},
         {"GIF claiming 65535 x 65535 pixels", hugeGif, "too large to check"},
-        {"JPEG cut short", cut(jpegFile(), 6), "a damaged JPEG"},
+        // Cut by 2 to 8 bytes, the pixels still decode with some stb_image versions and not others.
+        {"JPEG without its end marker", cut(jpegFile(), 2), "its scan data ends with no end-of-image"},
+        {"JPEG cut in its scan data", cut(jpegFile(), 6), "its scan data ends with no end-of-image"},
+        {"JPEG cut in its scan header", cut(jpegFile(), 8), "cut short in its 0xFFDA segment at"},
+        {"JPEG cut in a table", cut(jpegFile(), 150), "cut short in its 0xFFDB segment at byte 89"},
+        {"JPEG of headers only", cut(jpegFile(), 20), "cut short: no end-of-image marker"},
         {"JPEG without its frame header", badJpeg, "a damaged JPEG"},
         {"JPEG with an oversized Huffman table", bigTable, "more than 256 codes"},
         {"JPEG whose scan uses an undefined Huffman table", undefinedTable,
