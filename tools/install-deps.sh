@@ -8,7 +8,9 @@ packages=(
   # Wine draws the player's fonts with fonts-wine, and its system face (titles, board texts) with
   # Liberation Sans, which measures as Arial does on Windows: without it Wine takes whatever font
   # the machine has, and the player's labels measure differently from one machine to the next.
-  wine wine64 fonts-wine fonts-liberation xvfb x11-utils
+  # fonts-liberation2 is Liberation Sans 2.1 on Debian 12 and 13 alike (Debian 12's
+  # fonts-liberation is 1.07, whose widths differ); where both are installed Wine takes the newer.
+  wine wine64 fonts-wine fonts-liberation2 xvfb x11-utils
   # Wine's media player decodes through GStreamer: base and good read WAV, MP3 and AVI, bad the
   # MPEG system streams (MPG), ugly the ASF files (WMV), and libav holds the video codecs.
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
