@@ -1,6 +1,6 @@
 // The Windows half of the tool's file handling, and every Win32 file call it makes: opening for
 // reading, binary standard output, and all-or-nothing writing through a temporary file beside
-// the target and MoveFileEx.
+// the target and MoveFileEx; every path goes through the wide functions.
 #include "authoring/base/file_io.h"
 
 #include <fcntl.h>
@@ -11,10 +11,11 @@
 #include <cstdio>
 
 #include "authoring/base/file_io_system.h"
+#include "authoring/base/wide_path_win.h"
 
 std::FILE* openForReading(const std::string& path)
 {
-    return std::fopen(path.c_str(), "rb");
+    return _wfopen(widePath(path).c_str(), L"rb");
 }
 
 void binaryStandardOutput()
@@ -25,17 +26,18 @@ void binaryStandardOutput()
 bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
                          std::string& error)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring target = widePath(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         error = "Cannot write '" + path + "': it is a folder.";
         return false;
     }
-    char temporary[MAX_PATH];
-    if (GetTempFileNameA(folderOfPath(path, "/\\:").c_str(), "zib", 0, temporary) == 0) {
+    wchar_t temporary[MAX_PATH];
+    if (GetTempFileNameW(widePath(folderOfPath(path, "/\\:")).c_str(), L"zib", 0, temporary) == 0) {
         error = "Cannot write '" + path + "': no temporary file can be made in its folder.";
         return false;
     }
-    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = file != INVALID_HANDLE_VALUE;
     std::size_t done = 0;
@@ -50,13 +52,14 @@ bool writeFileAtomically(const std::string& path, const std::vector<unsigned cha
         ok = CloseHandle(file) && ok;
     }
     if (!ok) {
-        DeleteFileA(temporary);
+        DeleteFileW(temporary);
         error =
             "Cannot write '" + path + "': writing its temporary copy failed (is the disk full?).";
         return false;
     }
-    if (!MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary);
+    if (!MoveFileExW(temporary, target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary);
         error =
             "Cannot write '" + path + "': it cannot be replaced (is it open in another program?).";
         return false;

@@ -2,18 +2,9 @@
 
 #include <windows.h>
 
-namespace {
+#include "authoring/base/wide_path_win.h"
 
-std::wstring wide(const std::string& text)
-{
-    // The tool's narrow file names are in the system's code page, as std::filesystem gives them.
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring out(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &out[0], n);
-    out.resize(out.size() - 1);
-    return out;
-}
+namespace {
 
 // One argument as the C runtime's command-line parser reads it back: quoted, with the
 // backslashes before a quote doubled and the quote itself escaped.
@@ -41,15 +32,15 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 {
     RunResult result;
     std::wstring line;
-    appendArgument(line, wide(program));
+    appendArgument(line, widePath(program));
     for (const std::string& arg : args) {
         line += L' ';
-        appendArgument(line, wide(arg));
+        appendArgument(line, widePath(arg));
     }
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     // Shared for writing too: a program that ended may hold its copy of the handle a moment
     // longer (Wine closes it after the process is signalled), and the next run writes anew.
-    HANDLE log = CreateFileW(wide(logPath).c_str(), GENERIC_WRITE,
+    HANDLE log = CreateFileW(widePath(logPath).c_str(), GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,

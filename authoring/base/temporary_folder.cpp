@@ -21,7 +21,7 @@ bool TemporaryFolder::make(const std::string& prefix, std::string& error)
             return true;
         }
     }
-    error = "cannot make a temporary folder to work in, in " + base.string();
+    error = "cannot make a temporary folder to work in, in " + base.u8string();
     return false;
 }
 

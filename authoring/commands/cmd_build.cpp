@@ -44,7 +44,9 @@ const char kUsage[] =
 bool sameFile(const std::string& a, const std::string& b)
 {
     std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
+    return std::filesystem::equivalent(std::filesystem::u8path(a), std::filesystem::u8path(b),
+                                       ec) &&
+           !ec;
 }
 
 // The output must not land on a file the build reads: the quiz would replace its own source, a

@@ -40,7 +40,7 @@ int runExtractCommand(int argc, char** argv)
         return args.misuse("give exactly one quiz executable");
     const std::string exePath = args.positional()[0];
     if (folder.empty())
-        folder = std::filesystem::path(exePath).replace_extension().string();
+        folder = std::filesystem::u8path(exePath).replace_extension().u8string();
 
     std::string why;
     std::vector<unsigned char> exe;
@@ -50,8 +50,9 @@ int runExtractCommand(int argc, char** argv)
     }
     // Everything is prepared before the first file is written.
     std::vector<ExtractedFile> files;
-    const ExtractionResult result = extractQuiz(
-        exe, std::filesystem::path(exePath).filename().u8string(), keepGoing, files, why);
+    const ExtractionResult result =
+        extractQuiz(exe, std::filesystem::u8path(exePath).filename().u8string(), keepGoing, files,
+                    why);
     if (result == kExtractionNoRewardCodes) {
         std::fprintf(stderr,
                      "%s: error: %s; nothing was written (--keep-going extracts the quiz "
@@ -67,7 +68,7 @@ int runExtractCommand(int argc, char** argv)
         std::fprintf(stderr, "%s: warning: %s; the source is written without them\n",
                      exePath.c_str(), why.c_str());
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directories(std::filesystem::u8path(folder), ec);
     if (ec) {
         std::fprintf(stderr, "%s: error: cannot create the folder: %s\n", folder.c_str(),
                      ec.message().c_str());
@@ -75,28 +76,29 @@ int runExtractCommand(int argc, char** argv)
     }
     if (!force)
         for (const ExtractedFile& f : files) {
-            const std::filesystem::path path = std::filesystem::path(folder) / f.name;
+            const std::filesystem::path path = std::filesystem::u8path(folder) / f.name;
             if (std::filesystem::exists(path, ec)) {
                 std::fprintf(stderr,
                              "%s: error: already exists; nothing was written (use --force "
                              "to replace it)\n",
-                             path.string().c_str());
+                             path.u8string().c_str());
                 return 1;
             }
         }
     std::vector<std::string> written;
     for (const ExtractedFile& f : files) {
-        const std::string path = (std::filesystem::path(folder) / f.name).string();
+        const std::string path = (std::filesystem::u8path(folder) / f.name).u8string();
         if (!writeFileAtomically(path, f.bytes, why)) {
             std::fprintf(stderr, "%s: error: %s\n", path.c_str(), why.c_str());
             // Take back what this run wrote, so that a failed extraction leaves no half quiz.
             for (const std::string& w : written)
-                std::filesystem::remove(w, ec);
+                std::filesystem::remove(std::filesystem::u8path(w), ec);
             return 1;
         }
         written.push_back(path);
     }
     std::printf("wrote %s with %zu media files\n",
-                (std::filesystem::path(folder) / "quiz.toml").string().c_str(), files.size() - 1);
+                (std::filesystem::u8path(folder) / "quiz.toml").u8string().c_str(),
+                files.size() - 1);
     return 0;
 }

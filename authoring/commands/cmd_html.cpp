@@ -62,7 +62,9 @@ int runHtmlCommand(int argc, char** argv)
     WebQuiz page;
     if (readWebQuiz(sourcePath, plain, keepUnplayable, output, page, d)) {
         std::string why;
-        if (std::filesystem::exists(output) && std::filesystem::equivalent(output, sourcePath))
+        if (std::filesystem::exists(std::filesystem::u8path(output)) &&
+            std::filesystem::equivalent(std::filesystem::u8path(output),
+                                        std::filesystem::u8path(sourcePath)))
             d.error(sourcePath, 0, "the output " + output + " is the source; choose another -o");
         else if (!writeFileAtomically(output, webPageBytes(page), why))
             d.error(output, 0, why);

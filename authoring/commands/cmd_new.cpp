@@ -66,7 +66,7 @@ int runNewCommand(int argc, char** argv)
                          path.parent_path().u8string().c_str(), ec.message().c_str());
             return 1;
         }
-        if (!writeFileAtomically(path.string(), f.bytes, why)) {
+        if (!writeFileAtomically(path.u8string(), f.bytes, why)) {
             std::fprintf(stderr, "zibel new: %s\n", why.c_str());
             return 1;
         }

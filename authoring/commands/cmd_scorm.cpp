@@ -77,7 +77,9 @@ int runScormCommand(int argc, char** argv)
         std::string why;
         if (!writeZip(files, zip))
             d.error(output, 0, "the package would be larger than a zip file can be");
-        else if (std::filesystem::exists(output) && std::filesystem::equivalent(output, sourcePath))
+        else if (std::filesystem::exists(std::filesystem::u8path(output)) &&
+                 std::filesystem::equivalent(std::filesystem::u8path(output),
+                                             std::filesystem::u8path(sourcePath)))
             d.error(sourcePath, 0, "the output " + output + " is the source; choose another -o");
         else if (!writeFileAtomically(output, zip, why))
             d.error(output, 0, why);

@@ -1,9 +1,11 @@
 // zibel: the authoring tool. Dispatches to one command.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
+#include "authoring/commands/console_utf8.h"
 #include "zibel_version.h"
 
 namespace {
@@ -57,6 +59,16 @@ std::string usageText()
 
 int main(int argc, char** argv)
 {
+    // Every command takes its arguments, file names among them, in UTF-8: on Windows argv holds
+    // ANSI text, so they are taken again from the wide command line.
+    std::vector<std::string> utf8 = commandArgumentsUtf8(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& a : utf8)
+        pointers.push_back(&a[0]);
+    pointers.push_back(nullptr);
+    argc = static_cast<int>(utf8.size());
+    argv = pointers.data();
+
     if (argc >= 2)
         if (const Command* c = findCommand(argv[1]))
             return c->run(argc - 2, argv + 2);

@@ -16,9 +16,9 @@ bool isQuizSource(const std::string& path)
 
 std::string defaultOutput(const std::string& input, const char* extension)
 {
-    const std::filesystem::path path = std::filesystem::absolute(input);
-    std::string name = path.stem().string();
+    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::u8path(input));
+    std::string name = path.stem().u8string();
     if (path.filename() == "quiz.toml" && !path.parent_path().filename().empty())
-        name = path.parent_path().filename().string();
+        name = path.parent_path().filename().u8string();
     return name + extension;
 }

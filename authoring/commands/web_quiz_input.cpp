@@ -18,7 +18,7 @@ bool readWebQuiz(const std::string& sourcePath, bool plain, bool keepUnplayable,
         return false;
     }
     page.builtIn.assign(kBuiltInBlock, kBuiltInBlock + kBuiltInBlockSize);
-    page.progressName = std::filesystem::path(output).stem().string() + ".txt";
+    page.progressName = std::filesystem::u8path(output).stem().u8string() + ".txt";
     QuizSource quiz;
     const bool fromSource = isQuizSource(sourcePath);
     if (fromSource) {

@@ -18,7 +18,7 @@ std::string fileText(const std::filesystem::path& path)
 {
     std::vector<unsigned char> bytes;
     std::string ignored;
-    readWholeFile(path.string(), bytes, ignored);
+    readWholeFile(path.u8string(), bytes, ignored);
     std::string text(bytes.begin(), bytes.end());
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
@@ -32,11 +32,12 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
 {
     out.clear();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(key.certificate, ec)) {
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(key.certificate), ec)) {
         error = "cannot read the certificate " + key.certificate;
         return false;
     }
-    if (!key.passwordFile.empty() && !std::filesystem::is_regular_file(key.passwordFile, ec)) {
+    if (!key.passwordFile.empty() &&
+        !std::filesystem::is_regular_file(std::filesystem::u8path(key.passwordFile), ec)) {
         error = "cannot read the password file " + key.passwordFile;
         return false;
     }
@@ -46,7 +47,7 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
     const std::filesystem::path input = folder.path / "unsigned.exe";
     const std::filesystem::path output = folder.path / "signed.exe";
     const std::filesystem::path log = folder.path / "osslsigncode.log";
-    if (!writeFileAtomically(input.string(), exe, error))
+    if (!writeFileAtomically(input.u8string(), exe, error))
         return false;
 
     // The password reaches osslsigncode by its file's name, or on its standard input.
@@ -60,8 +61,9 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
         password = std::string(" -readpass ") + passwordFromStandardInput();
     std::string command = shellQuoted(programBesideTool(signerName())) + " sign -pkcs12 " +
                           shellQuoted(key.certificate) + password + " -h sha256 -in " +
-                          shellQuoted(input.string()) + " -out " + shellQuoted(output.string()) +
-                          " >" + shellQuoted(log.string()) + " 2>&1";
+                          shellQuoted(input.u8string()) + " -out " +
+                          shellQuoted(output.u8string()) + " >" + shellQuoted(log.u8string()) +
+                          " 2>&1";
     bool started = false;
     const bool ran =
         runShellCommand(command,
@@ -77,7 +79,7 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
                 (said.empty() ? std::string(" (is it installed?)") : ": " + said);
         return false;
     }
-    if (!readWholeFile(output.string(), out, error))
+    if (!readWholeFile(output.u8string(), out, error))
         return false;
 
     PeSignature signature;

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "authoring/base/wide_path_win.h"
+
 const char* signerName()
 {
     return "osslsigncode.exe";
@@ -21,7 +23,7 @@ const char* passwordFromStandardInput()
 bool runShellCommand(const std::string& command, const char* input, bool& started)
 {
     const std::string line = "\"" + command + "\"";  // cmd.exe /c takes the outer quotes off
-    FILE* pipe = _popen(line.c_str(), "wb");
+    FILE* pipe = _wpopen(widePath(line).c_str(), L"wb");
     started = pipe != nullptr;
     if (!pipe)
         return false;

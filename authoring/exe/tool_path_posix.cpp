@@ -8,5 +8,5 @@ std::string toolFolder()
 {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().string();
+    return ec ? std::string() : self.parent_path().u8string();
 }

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 
+#include "authoring/base/wide_path_win.h"
+
 std::string toolFolder()
 {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
         return "";
-    return std::filesystem::path(path).parent_path().string();
+    return utf8Path(std::filesystem::path(path).parent_path().wstring());
 }

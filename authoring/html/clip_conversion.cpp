@@ -20,7 +20,7 @@ std::string lastLine(const std::filesystem::path& log)
 {
     std::vector<unsigned char> bytes;
     std::string ignored;
-    readWholeFile(log.string(), bytes, ignored);
+    readWholeFile(log.u8string(), bytes, ignored);
     std::string text(bytes.begin(), bytes.end());
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.pop_back();
@@ -35,7 +35,7 @@ ClipConversion runConverter(const char* name, const std::vector<std::string>& ar
                             std::string& reason)
 {
     const RunResult run =
-        runProgram(programBesideTool(name), args, log.string(), kClipConversionSeconds);
+        runProgram(programBesideTool(name), args, log.u8string(), kClipConversionSeconds);
     switch (run.outcome) {
     case RunOutcome::kNotFound:
         return notFound;
@@ -69,7 +69,7 @@ ClipConversion renderMidi(const std::filesystem::path& input, const std::filesys
     // -ni: no MIDI input and no command prompt of its own; -F renders as fast as it can into the file and ends with the
     // clip. The gain lifts its quiet default (0.2) without clipping chords.
     const std::vector<std::string> args = {"-ni", "-q", "-g", "0.6", "-r", "44100", "-T", "wav",
-                                           "-F", wav.string(), soundFont, input.string()};
+                                           "-F", wav.u8string(), soundFont, input.u8string()};
     const ClipConversion run =
         runConverter(synthesizerName(), args, log, ClipConversion::kNoSynthesizer, reason);
     if (run != ClipConversion::kConverted)
@@ -77,7 +77,7 @@ ClipConversion renderMidi(const std::filesystem::path& input, const std::filesys
     // A damaged clip still ends with status 0: its reason is an error line in the log.
     std::vector<unsigned char> said;
     std::string readError;
-    readWholeFile(log.string(), said, readError);
+    readWholeFile(log.u8string(), said, readError);
     const std::string text(said.begin(), said.end());
     const std::size_t error = text.find("error:");
     if (error != std::string::npos) {
@@ -110,7 +110,7 @@ ClipConversion convertClip(const std::vector<unsigned char>& clip, bool video,
         folder.path / ("clip." + clipExtension(clip));
     const std::filesystem::path output = folder.path / "clip.mp4";
     const std::filesystem::path log = folder.path / "ffmpeg.log";
-    if (!writeFileAtomically(input.string(), clip, reason))
+    if (!writeFileAtomically(input.u8string(), clip, reason))
         return ClipConversion::kFailed;
     // ffmpeg reads no MIDI: a synthesizer makes it into sound first, which ffmpeg then encodes.
     std::filesystem::path source = input;
@@ -125,7 +125,7 @@ ClipConversion convertClip(const std::vector<unsigned char>& clip, bool video,
     }
 
     std::vector<std::string> args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-i",
-                                     source.string()};
+                                     source.u8string()};
     if (video) {
         // Every browser plays H.264 (yuv420p, even sides) with AAC sound in MP4; faststart puts
         // the index first, so that playing starts before the whole clip is read.
@@ -139,7 +139,7 @@ ClipConversion convertClip(const std::vector<unsigned char>& clip, bool video,
                                                "-b:a", "160k"};
         args.insert(args.end(), more.begin(), more.end());
     }
-    const std::vector<std::string> tail = {"-movflags", "+faststart", "-f", "mp4", output.string()};
+    const std::vector<std::string> tail = {"-movflags", "+faststart", "-f", "mp4", output.u8string()};
     args.insert(args.end(), tail.begin(), tail.end());
 
     const ClipConversion run =
@@ -149,7 +149,7 @@ ClipConversion convertClip(const std::vector<unsigned char>& clip, bool video,
             reason = "ffmpeg: " + reason;
         return run;
     }
-    if (!readWholeFile(output.string(), out, reason) || !isMp4Clip(out)) {
+    if (!readWholeFile(output.u8string(), out, reason) || !isMp4Clip(out)) {
         out.clear();
         reason = "ffmpeg wrote no MP4 file";
         return ClipConversion::kFailed;

@@ -15,7 +15,7 @@
 // take the system's narrow form (the ANSI code page on Windows).
 std::string mediaPath(const QuizSource& quiz, const MediaRef& ref)
 {
-    return (std::filesystem::path(quiz.folder) / std::filesystem::u8path(ref.path)).string();
+    return (std::filesystem::u8path(quiz.folder) / std::filesystem::u8path(ref.path)).u8string();
 }
 
 namespace {

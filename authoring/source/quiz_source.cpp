@@ -228,8 +228,9 @@ public:
                 for (std::size_t i = 0; i < a->size(); ++i)
                     question(*(*a)[i].as_table(), static_cast<int>(i + 1), quiz_.questions[i]);
             } else {
-                error(line, k + ": unknown field (known: title, author, explanation, kind, slots, "
-                                "slot_labels, hint_mode, colour, enciphered, rewards, web, question)");
+                error(line,
+                      k + ": unknown field (known: title, author, explanation, kind, slots, "
+                          "slot_labels, hint_mode, colour, enciphered, rewards, web, question)");
             }
         }
     }
@@ -387,7 +388,7 @@ bool parseQuizSource(const std::string& text, const std::string& file, QuizSourc
 {
     quiz = QuizSource{};
     quiz.file = file;
-    quiz.folder = std::filesystem::path(file).parent_path().string();
+    quiz.folder = std::filesystem::u8path(file).parent_path().u8string();
     // toml++ reports a parse error as a result, not an exception (TOML_EXCEPTIONS=0), so the
     // same code runs in the WebAssembly build, which has no exceptions.
     toml::parse_result parsed = toml::parse(text, file);

@@ -1,6 +1,7 @@
 // The build, extract and info commands run as the tool runs them, on small sources written here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -86,7 +87,7 @@ protected:
     // Names are UTF-8, as a quiz source gives them.
     std::string file(const std::string& name) const
     {
-        return (folder_ / std::filesystem::u8path(name)).string();
+        return (folder_ / std::filesystem::u8path(name)).u8string();
     }
     void write(const std::string& name, const std::string& text) const
     {
@@ -94,7 +95,7 @@ protected:
     }
     void write(const std::string& name, const std::vector<unsigned char>& bytes) const
     {
-        std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
+        std::filesystem::create_directories(std::filesystem::u8path(file(name)).parent_path());
         std::string why;
         ASSERT_TRUE(writeFileAtomically(file(name), bytes, why)) << why;
     }
@@ -307,6 +308,40 @@ void QuizBuild::writePictureQuiz() const
     write("src/media/q2.gif", picture_files::gifFile());
     write("src/media/q3.jpg", picture_files::jpegFile());
     write("src/quiz.toml", std::string(kPictureQuiz));
+}
+
+// French authors name their folders and files with accents, the euro sign and the oe ligature:
+// the tool takes each name as UTF-8, and on Windows opens and writes it through the wide file
+// functions, whatever code page the system runs in.
+TEST_F(QuizBuild, AccentedFolderSourceMediaAndOutputNames)
+{
+    const std::string folder = "Le\xC3\xA7ons d'\xC3\xA9t\xC3\xA9 \xE2\x82\xAC";  // Leçons d'été €
+    const std::string media = "m\xC3\xA9"
+                              "dias/fa\xC3\xA7"
+                              "ade \xC5\x93uvre.bmp";  // médias/façade œuvre
+    write(folder + "/" + media, bmpFile());
+    write(folder + "/c\xC5\x93ur.toml",  // cœur.toml
+          "title = \"R\xC3\xA9vision\"\nkind = \"picture\"\nrewards = [\"a\"]\n[[question]]\n"
+          "answer = \"Lyon\"\npicture = \"" +
+              media + "\"\n");
+    const std::string output =
+        folder + "/R\xC3\xA9vision \xC3\xA0 5 \xE2\x82\xAC.exe";  // Révision à 5 €
+    CommandRun run = runCommand(runBuildCommand, {file(folder + "/c\xC5\x93ur.toml"), "-o",
+                                                  file(output), "--player", file("player.exe")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::u8path(file(folder))))
+        names.push_back(e.path().filename().u8string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"R\xC3\xA9vision \xC3\xA0 5 \xE2\x82\xAC.exe",
+                                               "c\xC5\x93ur.toml",
+                                               "m\xC3\xA9"
+                                               "dias"}));
+
+    const std::string back = folder + "/extrait \xC5\x93";
+    run = runCommand(runExtractCommand, {file(output), "-o", file(back)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read(back + "/question-01.bmp"), bmpFile());
 }
 
 TEST_F(QuizBuild, BuildExtractBuildGivesIdenticalResources)
