@@ -235,6 +235,10 @@ std::string jpegProblem(const Bytes& b)
                     codes += at8(table + i);
                 if (codes > 256)
                     return "a damaged JPEG (a Huffman table of more than 256 codes)";
+                // Some stb_image versions refuse such a table and others read on past the
+                // segment's end, into whatever follows.
+                if (table + 17 + codes > end)
+                    return "a damaged JPEG (a Huffman table runs past the end of its segment)";
                 const unsigned kind = at8(table) >> 4, number = at8(table) & 15;
                 if (kind <= 1 && number <= 3)
                     defined[kind][number] = true;

@@ -73,8 +73,9 @@ inline std::vector<unsigned char> jpegFile()
 }
 
 // A 1 x 1 JPEG whose Huffman table segment says 17 bytes but holds a table of 18 (the class and
-// number, 16 code counts, one symbol). stb_image reads its size, then refuses the pixels without
-// giving a reason; with 0x14 for the length it decodes.
+// number, 16 code counts, one symbol). Debian 12's stb_image (2.27) reads its size, then refuses the
+// pixels without giving a reason, and Debian 13's (2.30) decodes it; with 0x14 for the length both
+// decode it.
 inline std::vector<unsigned char> shortHuffmanSegmentJpeg()
 {
     return {0xFF, 0xD8,                                            // start of image

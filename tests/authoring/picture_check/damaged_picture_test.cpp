@@ -27,7 +27,7 @@ TEST_F(DamagedPicture, EveryCommandThatReadsTheSourceRefusesIt)
         const char* problem;
     } pictures[] = {
         {"damaged.jpg", picture_files::shortHuffmanSegmentJpeg(),
-         "is a damaged JPEG (stb_image gives no reason)"},
+         "is a damaged JPEG (a Huffman table runs past the end of its segment)"},
         {"cut.bmp", cutBmp, "is a damaged BMP (cut short"},
     };
     const std::string player = path("player.exe");

@@ -88,8 +88,10 @@ TEST(PictureCheck, DamagedPicturesAreRefused)
         {"GIF cut in its image data", cut(gifFile(), 4), "a damaged GIF (cut short)"},
         {"GIF claiming 65535 x 65535 pixels", hugeGif, "too large to check"},
         // Cut by 2 to 8 bytes, the pixels still decode with some stb_image versions and not others.
-        {"JPEG without its end marker", cut(jpegFile(), 2), "its scan data ends with no end-of-image"},
-        {"JPEG cut in its scan data", cut(jpegFile(), 6), "its scan data ends with no end-of-image"},
+        {"JPEG without its end marker", cut(jpegFile(), 2),
+         "its scan data ends with no end-of-image"},
+        {"JPEG cut in its scan data", cut(jpegFile(), 6),
+         "its scan data ends with no end-of-image"},
         {"JPEG cut in its scan header", cut(jpegFile(), 8), "cut short in its 0xFFDA segment at"},
         {"JPEG cut in a table", cut(jpegFile(), 150), "cut short in its 0xFFDB segment at byte 89"},
         {"JPEG of headers only", cut(jpegFile(), 20), "cut short: no end-of-image marker"},
@@ -97,9 +99,8 @@ TEST(PictureCheck, DamagedPicturesAreRefused)
         {"JPEG with an oversized Huffman table", bigTable, "more than 256 codes"},
         {"JPEG whose scan uses an undefined Huffman table", undefinedTable,
          "a damaged JPEG (a scan uses a Huffman table that the file does not define)"},
-        // After a refusal with a reason, which must not be taken for this one's.
         {"JPEG whose Huffman segment is shorter than its table", shortHuffmanSegmentJpeg(),
-         "a damaged JPEG (stb_image gives no reason)"},
+         "a damaged JPEG (a Huffman table runs past the end of its segment)"},
         {"not a picture", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a picture the player can show"},
     };
     for (const auto& c : cases) {
