@@ -48,6 +48,15 @@ inline std::string playerExePath()
 }
 #endif
 
+inline std::wstring wide(const std::string& utf8)
+{
+    std::wstring text(utf8.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                      &text[0], static_cast<int>(text.size()));
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
+}
+
 class PlayerProcess {
 public:
     PlayerProcess() = default;
@@ -66,14 +75,15 @@ public:
     PlayerProcess& operator=(const PlayerProcess&) = delete;
 
     // Starts the executable with no arguments in workingDirectory (the current one when empty).
+    // Both are UTF-8, as the tests' paths are.
     bool start(const std::string& exe, const std::string& workingDirectory = "")
     {
-        std::string commandLine = "\"" + exe + "\"";
-        STARTUPINFOA startup = {};
+        const std::wstring program = wide(exe), folder = wide(workingDirectory);
+        std::wstring commandLine = L"\"" + program + L"\"";
+        STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
-        return CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                              workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
-                              &startup, &info_) != FALSE;
+        return CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                              folder.empty() ? nullptr : folder.c_str(), &startup, &info_) != FALSE;
     }
 
     // The process's visible top-level window of class "Zibel", or null after timeoutMs. Message

@@ -5,10 +5,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "authoring/commands/commands.h"
+#include "board/board_ids.h"
 #include "media/picture_loader_win.h"
 #include "tests/authoring/quiz_build/quiz_fixture.h"
 #include "tests/support/message_box_catcher_win.h"
@@ -52,6 +55,67 @@ TEST_F(BuiltQuiz, OpensWithItsTitleAndFooter)
 
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(player.waitForExit(15000), 0u);
+}
+
+// The answer field of answer n (from 1), somewhere below the main window.
+HWND answerField(HWND window, int n)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search = {answerFieldId(n), nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(lParam);
+            if (GetDlgCtrlID(child) != s->id)
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A French author's quiz "R\xE9vision.exe" in a folder "\xC9t\xE9": the tool writes it there
+// through the wide file functions, and the player keeps its answers in "R\xE9vision.txt" beside it
+// through its ANSI ones, then gives them back at the next start.
+TEST_F(BuiltQuiz, AnAccentedQuizInAnAccentedFolderKeepsItsAnswers)
+{
+    const std::string folder = path("\xC3\x89t\xC3\xA9");  // Été
+    std::filesystem::create_directories(std::filesystem::u8path(folder));
+    const std::string exe = folder + "/R\xC3\xA9vision.exe";  // Révision.exe
+    ASSERT_TRUE(build(ZIBEL_EXAMPLES "/capitales/quiz.toml", exe));
+    const std::string full = std::filesystem::absolute(std::filesystem::u8path(exe)).u8string();
+    const std::string where = std::filesystem::absolute(std::filesystem::u8path(folder)).u8string();
+
+    for (const char* typed : {"Berlin", ""}) {
+        SCOPED_TRACE(*typed ? "first start" : "second start");
+        PlayerProcess player;
+        ASSERT_TRUE(player.start(full, where));
+        HWND window = player.waitForMainWindow(15000);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(player.messageBoxes().empty()) << player.messageBoxes()[0].text;
+        HWND field = nullptr;  // the board fills in after the window shows
+        for (int waited = 0; field == nullptr && waited < 10000; waited += 50) {
+            field = answerField(window, 1);
+            if (field == nullptr)
+                Sleep(50);
+        }
+        ASSERT_NE(field, nullptr);
+        if (*typed)
+            SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed));
+        char shown[32] = {};
+        SendMessageA(field, WM_GETTEXT, sizeof shown, reinterpret_cast<LPARAM>(shown));
+        EXPECT_STREQ(shown, "Berlin");
+        PostMessageA(window, WM_CLOSE, 0, 0);  // saves on closing
+        EXPECT_EQ(player.waitForExit(15000), 0u);
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+            names.push_back(e.path().filename().u8string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"R\xC3\xA9vision.exe", "R\xC3\xA9vision.txt"}));
+    }
 }
 
 // The picture examples' files are drawn or scaled to the size the player shows them at, so each
