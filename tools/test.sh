@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs the whole test suite: the portable core natively (g++), again with clang's ASan + UBSan and
 # the fuzz targets, and the Windows build under Wine on an Xvfb display.
+#   bash tools/test.sh [PRESET...]
+# Given presets (native, native-asan, windows), it runs only those, and the release archive only
+# when all three are named.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh || exit 1
@@ -11,7 +14,9 @@ trap zibel_stop_display EXIT
 jobs=$(nproc)
 mkdir -p build
 passed=0; failed=0; status=0
-for preset in native native-asan windows; do
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(native native-asan windows)
+for preset in "${presets[@]}"; do
   echo "== $preset"
   if ! cmake --preset "$preset" >"build/configure-$preset.log" 2>&1; then
     cat "build/configure-$preset.log"; echo "configure failed: $preset"; status=1; failed=$((failed + 1)); continue
@@ -47,6 +52,10 @@ for preset in native native-asan windows; do
   fi
 done
 # The archive that authors download, made from the builds above, then unpacked and used alone.
+if [ ${#presets[@]} -lt 3 ]; then
+  echo "all: $passed passed, $failed failed"
+  exit $status
+fi
 echo "== release"
 if bash tools/release.sh >build/release.log 2>&1; then
   zip="build/release/zibel-$(build/native/authoring/zibel --version | cut -d' ' -f2).zip"
