@@ -79,7 +79,7 @@ fi
 mkdir -p build
 log=build/install-deps.log
 echo "Installing ${#missing[@]} missing Debian packages with apt-get (on a fresh system about" \
-  "800 MB to download, a few minutes); log: $log"
+  "1 GB to download, a few minutes); log: $log"
 start=$(date +%s)
 export DEBIAN_FRONTEND=noninteractive
 if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
