@@ -26,9 +26,8 @@ packages=(
   zip unzip osslsigncode openssl
   libbenchmark-dev libpng-dev libspng-dev libstb-dev zlib1g-dev libdeflate-dev pkg-config
   emscripten chromium nodejs
-  # The web page carries a subset of fonts-liberation's Liberation Sans (Arial's metrics), cut
-  # with fontTools as WOFF2 (brotli) by web/make_assets.py. Not fonts-liberation2: installed
-  # beside it, Wine would draw with its faces, which measure otherwise than the player's tables.
+  # The web page carries a subset of the same Liberation Sans 2.1 (Arial's metrics), cut with
+  # fontTools as WOFF2 (brotli) by web/make_assets.py.
   python3-fonttools python3-brotli
   # zibel html and zibel scorm convert the clips that browsers do not play (AVI, MPG, WMV) to MP4.
   # ffmpeg reads no MIDI: fluidsynth plays MIDI clips into sound first, with TimGM6mb (6 MB), the

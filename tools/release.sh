@@ -70,7 +70,11 @@ notice gcc-runtime-windows.txt g++-mingw-w64-x86-64-posix \
 libstdcxx=$(dpkg-query -S "$(g++ -print-file-name=libstdc++.so)" | cut -d: -f1)
 notice gcc-runtime-linux.txt "$libstdcxx" \
   "GCC's libstdc++ and libgcc, under the GCC Runtime Library Exception: linked into zibel."
-notice liberation-sans.txt fonts-liberation \
+# The package of the Liberation Sans that web/make_assets.py subsets (fonts-liberation2 on Debian 12,
+# fonts-liberation on 13).
+liberation=$(dpkg-query -S "$(ls /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf \
+  /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf 2>/dev/null | head -n 1)" | cut -d: -f1)
+notice liberation-sans.txt "$liberation" \
   "Liberation Sans, under the SIL Open Font License: a subset in every web page that zibel html writes and in the studio."
 {
   echo "Zibel $version: third-party parts"

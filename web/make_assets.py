@@ -2,7 +2,7 @@
 """Writes the pages that the authoring tool carries, each as a C++ header of its bytes around the
 place where the tool puts what it adds, with a Content-Security-Policy that admits exactly the
 page's one style and one script by their SHA-256 hashes. The style carries Liberation Sans
-(Debian's fonts-liberation), which has Arial's metrics, so that every label measures in the
+(Debian's Liberation Sans 2.1), which has Arial's metrics, so that every label measures in the
 browser as it does in the player: a subset for code page 1252, as WOFF2, made with fontTools.
 
 usage: make_assets.py OUTPUT.h WEB_FOLDER [CORE.wasm]
@@ -18,9 +18,13 @@ import io
 import pathlib
 import sys
 
-# Debian's fonts-liberation: the very faces that Wine draws the player's labels with (the
-# player's measured widths, authoring/source/fonts, come from them).
-FONT_FOLDER = pathlib.Path("/usr/share/fonts/truetype/liberation")
+# Liberation Sans 2.1, the very faces that Wine draws the player's labels with (the player's
+# measured widths, authoring/source/fonts, come from them): fonts-liberation2's folder on Debian 12,
+# where fonts-liberation's is version 1.07, and fonts-liberation's on Debian 13.
+FONT_FOLDER = next((folder for folder in (pathlib.Path("/usr/share/fonts/truetype/liberation2"),
+                                          pathlib.Path("/usr/share/fonts/truetype/liberation"))
+                    if (folder / "LiberationSans-Regular.ttf").exists()),
+                   pathlib.Path("/usr/share/fonts/truetype/liberation"))
 FONT_FACES = (("Regular", "normal"), ("Bold", "bold"))
 
 
@@ -60,7 +64,7 @@ def font_faces():
         path = FONT_FOLDER / f"LiberationSans-{face}.ttf"
         if not path.exists():
             print(f"make_assets.py: warning: no {path}; the page goes without its font "
-                  "(install fonts-liberation)", file=sys.stderr)
+                  "(install fonts-liberation2)", file=sys.stderr)
             return ""
         font = subset.load_font(str(path), options)
         subsetter = subset.Subsetter(options)
