@@ -34,6 +34,34 @@ void readProgressLine(ProgressReader* reader, char* line)
     line[kept] = '\0';
 }
 
+ProgressCheck checkProgressFile(const unsigned char* file, std::uint32_t size, int fields)
+{
+    if (file == nullptr)
+        size = 0;
+    int lines = 0;
+    std::uint32_t length = 0;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        const unsigned char c = file[i];
+        if (c == 0)
+            return {kProgressZeroByte, lines + 1};
+        if (c == kCr) {
+            if (i + 1 >= size || file[i + 1] != kLf)
+                return {kProgressLoneBreak, lines + 1};
+            ++lines;
+            length = 0;
+            ++i;  // past the LF
+            continue;
+        }
+        if (c == kLf)
+            return {kProgressLoneBreak, lines + 1};
+        if (++length > kProgressLineMax)
+            return {kProgressLongLine, lines + 1};
+    }
+    if (length > 0)
+        return {kProgressUnended, lines + 1};
+    return {lines == fields ? kProgressFits : kProgressOtherQuiz, lines};
+}
+
 void appendProgressLine(std::string* file, const char* text)
 {
     appendProgressLine(file, text, std::strlen(text));

@@ -33,6 +33,30 @@ ProgressLine nextProgressLine(ProgressReader* reader);
 // there.
 void readProgressLine(ProgressReader* reader, char* line);
 
+// Whether a progress file can be loaded into a board, as checkProgressFile finds it. The web page
+// gets these values through the module's facts.
+enum ProgressProblem {
+    kProgressFits = 0,
+    kProgressZeroByte = 1,   // a byte 0 in a line
+    kProgressLongLine = 2,   // a line over kProgressLineMax bytes
+    kProgressLoneBreak = 3,  // a CR without its LF, or an LF without its CR
+    kProgressUnended = 4,    // bytes after the last CR LF
+    kProgressOtherQuiz = 5,  // another count of lines than of answer fields
+};
+
+struct ProgressCheck {
+    ProgressProblem problem;
+    // The line (from 1) the problem is on; for kProgressFits and kProgressOtherQuiz, the count
+    // of lines.
+    int line;
+};
+
+// Whether the size bytes at file (null only when size is 0) can be loaded into a board of `fields`
+// answer fields: nothing but lines of at most kProgressLineMax bytes other than 0, each ended by
+// CR LF, exactly one per field (the player writes one line per field, so another count means
+// another quiz). Such a file reads back through readProgressLine uncut.
+ProgressCheck checkProgressFile(const unsigned char* file, std::uint32_t size, int fields);
+
 // Appends one field's text and the CR LF that ends its line.
 void appendProgressLine(std::string* file, const char* text);
 // The same for a line of length bytes, which may hold bytes 0.

@@ -61,16 +61,6 @@ enum HintBit {
     kHintAllWhenRight = 64,
 };
 
-// The results of zibel_progress_check.
-enum ProgressCheck {
-    kProgressFits,
-    kProgressZeroByte,
-    kProgressLongLine,   // over the fields' 80 characters
-    kProgressLoneBreak,  // a CR without its LF or an LF without its CR
-    kProgressUnended,    // a last line without its end
-    kProgressOtherQuiz,  // another count of lines than of fields
-};
-
 }  // namespace
 
 ZIBEL_EXPORT void* zibel_alloc(int size)
@@ -250,39 +240,15 @@ namespace {
 int progressProblemLine = 0;
 }
 
-// Whether a progress file can be loaded into a board of `fields` answer fields (kProgressFits), or
-// why not (ProgressCheck), with zibel_progress_problem_line() the line it is on (from 1). The
-// player writes exactly one line per field, so another count of lines means another quiz;
-// zibel_progress_problem_line() then gives the count.
+// Whether a progress file can be loaded into a board of `fields` answer fields: kProgressFits, or
+// why not; zibel_progress_problem_line() then gives the line it is on (from 1), or the count of
+// lines.
 ZIBEL_EXPORT int zibel_progress_check(const unsigned char* file, int size, int fields)
 {
-    int lines = 0;
-    int length = 0;
-    auto problem = [&lines](int why) {
-        progressProblemLine = lines + 1;
-        return why;
-    };
-    for (int i = 0; i < size; ++i) {
-        const unsigned char c = file[i];
-        if (c == 0)
-            return problem(kProgressZeroByte);
-        if (c == '\r') {
-            if (i + 1 >= size || file[i + 1] != '\n')
-                return problem(kProgressLoneBreak);
-            ++lines;
-            length = 0;
-            ++i;
-            continue;
-        }
-        if (c == '\n')
-            return problem(kProgressLoneBreak);
-        if (++length > kProgressLineMax)
-            return problem(kProgressLongLine);
-    }
-    if (length > 0)
-        return problem(kProgressUnended);
-    progressProblemLine = lines;
-    return lines == fields ? kProgressFits : kProgressOtherQuiz;
+    const ProgressCheck check =
+        checkProgressFile(file, static_cast<std::uint32_t>(size > 0 ? size : 0), fields);
+    progressProblemLine = check.line;
+    return check.problem;
 }
 
 ZIBEL_EXPORT int zibel_progress_problem_line()

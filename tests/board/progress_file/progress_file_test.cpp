@@ -122,6 +122,41 @@ TEST(ProgressFileFormat, WriterAndReaderAgree)
                                                             ""}));
 }
 
+TEST(CheckProgressFile, RefusalsAndTheirLines)
+{
+    const std::string eighty(80, 'x');
+    struct Row {
+        const char* what;
+        std::string file;
+        int fields;
+        ProgressProblem problem;
+        int line;
+    };
+    const Row rows[] = {
+        {"one line per field", "un\r\n\r\nx\xE9\r\n", 3, kProgressFits, 3},
+        {"no field, empty file", "", 0, kProgressFits, 0},
+        {"80 bytes fit", "A\r\n" + eighty + "\r\n", 2, kProgressFits, 2},
+        {"81 bytes on line 2", "A\r\n" + eighty + "x\r\n", 2, kProgressLongLine, 2},
+        {"a byte 0 on line 2", std::string("A\r\nB\0\r\n", 6), 2, kProgressZeroByte, 2},
+        {"a CR without its LF", "A\r\nB\rC\r\n", 2, kProgressLoneBreak, 2},
+        {"a CR as the last byte", "A\r", 1, kProgressLoneBreak, 1},
+        {"an LF without its CR", "A\nB\r\n", 1, kProgressLoneBreak, 1},
+        {"a last line without its end", "A\r\nB", 2, kProgressUnended, 2},
+        {"fewer lines than fields", "A\r\nB\r\n", 10, kProgressOtherQuiz, 2},
+        {"more lines than fields", "A\r\nB\r\n", 1, kProgressOtherQuiz, 2},
+        {"an empty file for a board", "", 2, kProgressOtherQuiz, 0},
+        {"the first fault counts, not a later one", "A\nB\0", 5, kProgressLoneBreak, 1},
+    };
+    for (const Row& row : rows) {
+        const ProgressCheck check =
+            checkProgressFile(reinterpret_cast<const unsigned char*>(row.file.data()),
+                              static_cast<std::uint32_t>(row.file.size()), row.fields);
+        EXPECT_EQ(check.problem, row.problem) << row.what;
+        EXPECT_EQ(check.line, row.line) << row.what;
+    }
+    EXPECT_EQ(checkProgressFile(nullptr, 0, 0).problem, kProgressFits);
+}
+
 TEST(ProgressFileName, FromExecutablePath)
 {
     struct {
