@@ -7,6 +7,7 @@
 #include "board/header_messages_win.h"
 #include "board/hide_solved_win.h"
 #include "board/progress_file_win.h"
+#include "board/score_counter.h"
 #include "content/quiz_state.h"
 
 namespace {
@@ -16,12 +17,6 @@ struct HeaderPanelState {
     HBRUSH panelBrush;  // (128,128,255): the panel and its labels
     HFONT linkFont;
 };
-
-// The counter label's text, " solved / total".
-void formatCounter(char (&text)[32], int solved, int total)
-{
-    wsprintfA(text, " %d / %d", solved, total);
-}
 
 HeaderPanelState* panelState(HWND dialog)
 {
@@ -58,8 +53,8 @@ void createControls(HWND dialog, QuizState* state, HeaderPanelState* own)
     createControl(dialog, "Static", state->title, 0, 110, 3, 190, 18, kTitleLabelId,
                   state->titleFont, FALSE);
     createControl(dialog, "Static", " Code :", 0, 7, 29, 36, 15, kCodeLabelId, gui, TRUE);
-    char counter[32];
-    formatCounter(counter, 0, state->questionCount);
+    char counter[kScoreCounterSize];
+    scoreCounterText(0, state->questionCount, counter, sizeof counter);
     createControl(dialog, "Static", counter, SS_CENTER, 10, 1, 80, 20, kCounterLabelId,
                   state->counterFont, FALSE);
     createControl(dialog, "edit", "", ES_READONLY, 44, 29, 53, 16, kCodeFieldId, gui, TRUE);
@@ -154,8 +149,8 @@ void layout(HWND dialog, int width)
 
 void showScore(HWND dialog, const PanelScore& score)
 {
-    char counter[32];
-    formatCounter(counter, score.solved, score.total);
+    char counter[kScoreCounterSize];
+    scoreCounterText(score.solved, score.total, counter, sizeof counter);
     SetDlgItemTextA(dialog, kCounterLabelId, counter);
     SetDlgItemTextA(dialog, kCodeFieldId, score.code);
 }
