@@ -13,6 +13,7 @@
 #include "board/grid_geometry.h"
 #include "board/hide_solved.h"
 #include "board/progress_file.h"
+#include "board/score_counter.h"
 #include "content/cp1252_high.h"
 #include "content/quiz_reader.h"
 #include "content/quiz_state.h"
@@ -275,6 +276,30 @@ ZIBEL_EXPORT const char* zibel_progress_bytes()
 ZIBEL_EXPORT int zibel_progress_size()
 {
     return static_cast<int>(progressOut.size());
+}
+
+// The board's numbering of its answer fields: the answer index n of slot 1 or 2 of question j,
+// and back, for a quiz of 1 or 2 slots per question.
+ZIBEL_EXPORT int zibel_answer_index(int j, int slot, int slots)
+{
+    return answerIndex(j, slot, slots);
+}
+
+ZIBEL_EXPORT int zibel_question_of_answer(int n, int slots)
+{
+    return questionOfAnswer(n, slots);
+}
+
+ZIBEL_EXPORT int zibel_slot_of_answer(int n, int slots)
+{
+    return slotOfAnswer(n, slots);
+}
+
+// The score counter's text for `solved` questions of `total`.
+ZIBEL_EXPORT const char* zibel_score_text(int solved, int total)
+{
+    scoreCounterText(solved, total, textOut, sizeof textOut);
+    return textOut;
 }
 
 // Restores a picture stored with exchanged nibbles, in place.

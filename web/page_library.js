@@ -123,9 +123,9 @@ const ZibelPage = (function () {
     }
 
     // Answer index n of slot s of question j, and back, as the board numbers its fields.
-    function answerIndex(j, s) { return quiz.slots === 2 ? 2 * j - 2 + s : j; }
-    function questionOfAnswer(n) { return quiz.slots === 2 ? (n + 1) >> 1 : n; }
-    function slotOfAnswer(n) { return quiz.slots === 2 ? 2 - (n % 2) : 1; }
+    function answerIndex(j, s) { return core.zibel_answer_index(j, s, quiz.slots); }
+    function questionOfAnswer(n) { return core.zibel_question_of_answer(n, quiz.slots); }
+    function slotOfAnswer(n) { return core.zibel_slot_of_answer(n, quiz.slots); }
     function fieldText(n) { return fields[n] ? fields[n].value : ''; }
 
     function showStatus(n, verdict) {
@@ -192,7 +192,7 @@ const ZibelPage = (function () {
         }
         if (right === quiz.slots) ++count;
       }
-      $('counter').textContent = ' ' + count + ' / ' + quiz.count;
+      $('counter').textContent = decode(cString(core.zibel_score_text(count, quiz.count)));
       $('code').value = count > 0 ? quizText(facts.text.reward, count) : '';
       relayoutSolvedCells();
     }
