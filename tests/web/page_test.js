@@ -13,11 +13,7 @@ const path = require('node:path');
 const { execFileSync, spawnSync } = require('node:child_process');
 const { launch, openPage } = require('./browser.js');
 
-const zibel = process.env.ZIBEL;
-const examples = process.env.ZIBEL_EXAMPLES;
-const work = process.env.ZIBEL_WORK;
-fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
+const { zibel, examples, work } = require('./environment.js');
 
 function html(source, name) {
   const out = path.join(work, name);

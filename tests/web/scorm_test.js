@@ -14,11 +14,7 @@ const path = require('node:path');
 const { execFileSync, spawnSync } = require('node:child_process');
 const { launch } = require('./browser.js');
 
-const zibel = process.env.ZIBEL;
-const examples = process.env.ZIBEL_EXAMPLES;
-const work = process.env.ZIBEL_WORK;
-fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
+const { zibel, examples, work } = require('./environment.js');
 
 const RUNTIME = path.join(__dirname, 'node_modules/scorm-again/dist/scorm-again.js');
 const NOT_SENT = 'Le score n\'a pas pu être envoyé à la plateforme : le quiz continue, et les réponses restent à l\'écran.';

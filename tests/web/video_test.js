@@ -14,11 +14,7 @@ const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 const { launch, openPage } = require('./browser.js');
 
-const zibel = process.env.ZIBEL;
-const examples = process.env.ZIBEL_EXAMPLES;
-const work = process.env.ZIBEL_WORK;
-fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
+const { zibel, examples, work } = require('./environment.js');
 
 const CLIPS = ['cercle.avi', 'carre.mpg', 'triangle.wmv', 'losange.avi', 'etoile.mpg', 'croix.wmv'];
 const NOTE = 'Ce format ne peut pas être lu par le navigateur';
