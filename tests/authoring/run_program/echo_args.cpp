@@ -1,6 +1,6 @@
 // The program that run_program_test runs: prints its arguments, each followed by '|'; --exit N
 // ends with status N, --stderr writes a line to each output, --read counts the bytes of its
-// standard input, --sleep waits 30 s.
+// standard input, --env NAME prints that variable ("unset" when it is not), --sleep waits 30 s.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,11 @@ int main(int argc, char** argv)
         std::fputs("out\n", stdout);
         std::fflush(stdout);
         std::fputs("err\n", stderr);
+        return 0;
+    }
+    if (first == "--env" && argc > 2) {
+        const char* value = std::getenv(argv[2]);
+        std::fputs(value ? value : "unset", stdout);
         return 0;
     }
     if (first == "--read") {

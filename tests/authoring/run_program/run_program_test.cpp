@@ -1,9 +1,11 @@
 // Running a program: its arguments reach it as they are (no shell reads them), its output goes to
-// the log, a missing program and one past its time limit are told apart from one that failed.
+// the log, its input is what it is given, a variable held back is not in its environment, a
+// missing program and one past its time limit are told apart from one that failed.
 // Natively the POSIX half; in the windows build, under Wine, the Windows half.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,21 @@ TEST(RunProgram, ArgumentsAsTheyAreOutcomesAndTimeLimit)
     std::string error;
     ASSERT_TRUE(folder.make("zibel-run-test-", error)) << error;
     const std::string log = (folder.path / "log").string();
+    static char secret[] = "ZIBEL_RUN_TEST_SECRET=s3cret";
+    static char other[] = "ZIBEL_RUN_TEST_OTHER=kept";
+    putenv(secret);
+    putenv(other);
+    RunInput password;
+    password.standardInput = "pass word\n";
+    RunInput hidden;
+    hidden.withoutVariables = {"ZIBEL_RUN_TEST_SECRET"};
     const struct {
         const char* program;
         std::vector<std::string> args;
         RunOutcome outcome;
         int exitCode;
         std::string output;
+        RunInput input = {};
     } rows[] = {
         // A shell would split, expand and run these; the program gets each one whole, quotes and
         // backslashes (which Windows' command lines escape) included.
@@ -50,12 +61,18 @@ TEST(RunProgram, ArgumentsAsTheyAreOutcomesAndTimeLimit)
         {ZIBEL_ECHO_ARGS, {"--stderr"}, RunOutcome::kExited, 0, "out\nerr\n"},
         // Nothing on its standard input: a reader ends at once.
         {ZIBEL_ECHO_ARGS, {"--read"}, RunOutcome::kExited, 0, "0"},
+        {ZIBEL_ECHO_ARGS, {"--read"}, RunOutcome::kExited, 0, "10", password},
+        // A program that does not read its input still runs to its end.
+        {ZIBEL_ECHO_ARGS, {"--exit", "4"}, RunOutcome::kExited, 4, "", password},
+        {ZIBEL_ECHO_ARGS, {"--env", "ZIBEL_RUN_TEST_SECRET"}, RunOutcome::kExited, 0, "s3cret"},
+        {ZIBEL_ECHO_ARGS, {"--env", "ZIBEL_RUN_TEST_SECRET"}, RunOutcome::kExited, 0, "unset", hidden},
+        {ZIBEL_ECHO_ARGS, {"--env", "ZIBEL_RUN_TEST_OTHER"}, RunOutcome::kExited, 0, "kept", hidden},
         {"zibel-no-such-program", {}, RunOutcome::kNotFound, -1, ""},
         {ZIBEL_ECHO_ARGS, {"--sleep"}, RunOutcome::kTimedOut, -1, ""},
     };
     for (const auto& row : rows) {
         const auto start = std::chrono::steady_clock::now();
-        const RunResult r = runProgram(row.program, row.args, log, 1);
+        const RunResult r = runProgram(row.program, row.args, log, 1, row.input);
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(r.outcome, row.outcome) << row.program;
         EXPECT_EQ(r.exitCode, row.exitCode) << row.program;
