@@ -2,28 +2,21 @@
 
 #include <cstdio>
 
+#include "authoring/base/command_line_win.h"
 #include "tests/support/player_process_win.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-// One argument as the C runtime's command-line parser reads it back: in quotes, its quotes escaped
-// and the backslashes before a quote doubled.
-std::string quoted(const std::string& arg)
+// As CreateProcessA reads a narrow argument: in the system's code page.
+std::wstring wideArgument(const std::string& text)
 {
-    std::string q = "\"";
-    std::size_t backslashes = 0;
-    for (char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        q.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        q += c;
-    }
-    q.append(backslashes * 2, '\\');
-    return q + "\"";
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &out[0], n);
+    out.resize(out.size() - 1);
+    return out;
 }
 
 // Shared every way: under Wine something of the previous run may still hold its files for a moment
@@ -42,14 +35,15 @@ int runWithStreams(const std::string& program, const std::vector<std::string>& a
                    const char* input, const char* output, const char* error)
 {
     const std::string path = windowsPath(program);
-    std::string commandLine = quoted(path);
+    std::wstring commandLine;
+    appendCommandLineArgument(commandLine, wideArgument(path));
     for (const std::string& a : args)
-        commandLine += " " + quoted(a);
+        appendCommandLineArgument(commandLine, wideArgument(a));
 
     HANDLE in = inheritableFile(input, false);
     HANDLE out = inheritableFile(output, true);
     HANDLE err = inheritableFile(error, true);
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
@@ -64,7 +58,7 @@ int runWithStreams(const std::string& program, const std::vector<std::string>& a
     for (int attempt = 0; streams && !started && attempt < 3; ++attempt) {
         if (attempt > 0)
             Sleep(200);
-        started = CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
+        started = CreateProcessW(wideArgument(path).c_str(), &commandLine[0], nullptr, nullptr, TRUE,
                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     }
     const DWORD why = started ? 0 : GetLastError();
