@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "authoring/base/file_io.h"
+#include "authoring/base/run_program.h"
 #include "authoring/base/temporary_folder.h"
 #include "authoring/exe/authenticode.h"
 #include "authoring/exe/certificate_table.h"
@@ -13,6 +14,9 @@
 #include "authoring/exe/tool_path.h"
 
 namespace {
+
+// Signing takes osslsigncode a moment; far longer means it is stuck (on a prompt, say).
+constexpr int kSigningSeconds = 120;
 
 std::string fileText(const std::filesystem::path& path)
 {
@@ -50,33 +54,37 @@ bool signExecutable(const std::vector<unsigned char>& exe, const SigningKey& key
     if (!writeFileAtomically(input.u8string(), exe, error))
         return false;
 
-    // The password reaches osslsigncode by its file's name, or on its standard input.
-    // Without either, the certificate is taken to have no password. The standard input
-    // has a name of its own on each system (passwordFromStandardInput).
+    // The password reaches osslsigncode by its file's name, or on its standard input (which has
+    // a name of its own on each system). Without either, the certificate is taken to have no
+    // password. osslsigncode does not inherit the variable that holds it, nor sees it anywhere
+    // but on its input.
     const char* fromEnvironment = std::getenv(kSignPasswordVariable);
-    std::string password;
-    if (!key.passwordFile.empty())
-        password = " -readpass " + shellQuoted(key.passwordFile);
-    else if (fromEnvironment)
-        password = std::string(" -readpass ") + passwordFromStandardInput();
-    std::string command = shellQuoted(programBesideTool(signerName())) + " sign -pkcs12 " +
-                          shellQuoted(key.certificate) + password + " -h sha256 -in " +
-                          shellQuoted(input.u8string()) + " -out " +
-                          shellQuoted(output.u8string()) + " >" + shellQuoted(log.u8string()) +
-                          " 2>&1";
-    bool started = false;
-    const bool ran =
-        runShellCommand(command,
-                        key.passwordFile.empty() && fromEnvironment ? fromEnvironment : nullptr,
-                        started);
-    if (!started) {
-        error = std::string("cannot run ") + signerName();
+    std::vector<std::string> args = {"sign", "-pkcs12", key.certificate};
+    RunInput given;
+    given.withoutVariables.push_back(kSignPasswordVariable);
+    if (!key.passwordFile.empty()) {
+        args.insert(args.end(), {"-readpass", key.passwordFile});
+    } else if (fromEnvironment) {
+        args.insert(args.end(), {"-readpass", passwordFromStandardInput()});
+        given.standardInput = fromEnvironment;
+    }
+    args.insert(args.end(), {"-h", "sha256", "-in", input.u8string(), "-out", output.u8string()});
+    const RunResult ran =
+        runProgram(programBesideTool(signerName()), args, log.u8string(), kSigningSeconds, given);
+    if (ran.outcome == RunOutcome::kNotFound) {
+        error = std::string("cannot run ") + signerName() + " (is it installed?)";
         return false;
     }
-    if (!ran || !std::filesystem::is_regular_file(output, ec)) {
+    if (ran.outcome == RunOutcome::kTimedOut) {
+        error = std::string(signerName()) + " did not finish within " +
+                std::to_string(kSigningSeconds) + " seconds";
+        return false;
+    }
+    if (ran.outcome != RunOutcome::kExited || ran.exitCode != 0 ||
+        !std::filesystem::is_regular_file(output, ec)) {
         const std::string said = fileText(log);
         error = std::string(signerName()) + " could not sign the quiz" +
-                (said.empty() ? std::string(" (is it installed?)") : ": " + said);
+                (said.empty() ? std::string() : ": " + said);
         return false;
     }
     if (!readWholeFile(output.u8string(), out, error))

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# usage: signing_test.sh ZIBEL PLAYER.exe SOURCE_DIR
+# usage: signing_test.sh ZIBEL PLAYER.exe SOURCE_DIR ZIBEL.exe SIGNER_STAND_IN.exe
 #
 # Signing quizzes with a certificate made here with openssl: `zibel build --sign` and `zibel sign`
 # (password from a file and from the environment) give quizzes that `osslsigncode verify` accepts
 # and that still open under Wine; `zibel info` names the signer, and reports a quiz changed after
 # signing or a cut certificate table as damaged; `set-resource` refuses a signed quiz unless asked
-# to drop the signature. The password never reaches a command line nor any output.
+# to drop the signature. The password never reaches a command line nor any output. File names that
+# a shell would read (%PATH%, &, quotes, spaces, $(...)) sign just that file, natively and with
+# zibel.exe under Wine.
 set -u
 [ -x "$1" ] || { echo "SKIP: no native zibel at $1 (build the native preset first)"; exit 77; }
-zibel=$(realpath "$1"); player=$(realpath "$2"); source_dir=$(realpath "$3")
+zibel=$(realpath "$1"); player=$(realpath "$2"); source_dir=$(realpath "$3"); zibel_exe=$(realpath "$4")
+stand_in=$(realpath "$5")
 export ZIBEL_WINEPREFIX="${ZIBEL_WINEPREFIX:-$HOME/.cache/zibel/wine}-typing"
 unset DISPLAY
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -59,6 +62,38 @@ ZIBEL_SIGN_PASSWORD=$password out "$zibel" sign signed.exe --cert cert.pfx || fa
 verify signed.exe
 grep -qx 'Number of verified signatures: 1' verify.txt ||
   fail "signing again left two signatures"
+
+# Names a shell would read: the tool hands them over as they are, and signs that file only.
+odd='odd %PATH% & "q" $(touch pwned) '\''x'\'''
+cp cert.pfx "$odd.pfx" && cp password.txt "$odd.txt" || fail "could not copy the certificate"
+out "$zibel" build starter/quiz.toml -o "$odd.exe" --player "$player" --sign "$odd.pfx" \
+  --password-file "$odd.txt" || { cat outputs.txt; fail "zibel build --sign with an odd name"; }
+verify "$odd.exe"
+ZIBEL_SIGN_PASSWORD=$password out "$zibel" sign "$odd.exe" --cert "$odd.pfx" ||
+  { cat outputs.txt; fail "zibel sign with an odd name"; }
+verify "$odd.exe"
+grep -qx 'Number of verified signatures: 1' verify.txt || fail "the odd-named quiz has two signatures"
+[ ! -e pwned ] || fail "a file name ran a command"
+
+# zibel.exe under Wine starts the osslsigncode.exe beside it, here a stand-in: it must be handed
+# just those names, the password on its standard input and not in its environment, and its output
+# must become the named quiz. Windows file names hold no double quote.
+mkdir win && cp "$zibel_exe" win/zibel.exe && cp "$stand_in" win/osslsigncode.exe ||
+  fail "could not copy zibel.exe"
+wodd='odd %PATH% & $(touch pwned) '\''x'\'' w'
+cp cert.pfx "$wodd.pfx" && cp plain.exe "$wodd.exe" && cp plain.exe 'odd w.exe' ||
+  fail "could not copy the quiz"
+ZIBEL_SIGN_PASSWORD=$password ZIBEL_STAND_IN_LOG="$work/stand-in.txt" \
+  ZIBEL_STAND_IN_SIGNED="$work/signed.exe" out bash "$source_dir/cmake/wine-run.sh" \
+  win/zibel.exe sign "$wodd.exe" --cert "$wodd.pfx" ||
+  { cat outputs.txt stand-in.txt; fail "zibel.exe sign with an odd name"; }
+grep -qxF -- "$wodd.pfx" stand-in.txt || { cat stand-in.txt; fail "zibel.exe changed the name"; }
+grep -qxF -- "password: $password" stand-in.txt || fail "the password did not reach osslsigncode.exe"
+grep -qx 'inherited: no' stand-in.txt || fail "osslsigncode.exe inherited the password"
+verify "$wodd.exe"
+cmp -s signed.exe "$wodd.exe" || fail "zibel.exe did not write the signed quiz"
+cmp -s plain.exe 'odd w.exe' || fail "zibel.exe signed another file"
+[ ! -e pwned ] || fail "a file name ran a command under Wine"
 
 # A wrong password fails, writes nothing, and says why without the password.
 printf 'wrong\n' >wrong.txt
