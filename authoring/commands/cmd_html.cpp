@@ -1,14 +1,12 @@
 // zibel html: a quiz as one self-contained web page, judged by the player's own core.
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "authoring/base/diagnostics.h"
 #include "authoring/base/file_io.h"
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/commands/console_utf8.h"
-#include "authoring/commands/quiz_paths.h"
+#include "authoring/commands/web_page_options.h"
 #include "authoring/commands/web_quiz_input.h"
 #include "authoring/html/web_page.h"
 
@@ -42,31 +40,20 @@ int runHtmlCommand(int argc, char** argv)
 {
     useUtf8Console();
     CommandLine args("html", kUsage);
-    std::string output;
-    bool plain = false;
-    args.option("-o,--output", &output, "a file name");
-    args.flag("--plain", &plain);
-    bool keepUnplayable = false;
-    args.flag("--keep-unplayable", &keepUnplayable);
+    WebPageOptions options;
+    addWebPageOptions(args, options);
     if (const int status = args.parse(argc, argv); status >= 0)
         return status;
-    if (args.positional().size() != 1)
-        return args.misuse("give exactly one quiz source or quiz executable");
-    const std::string sourcePath = args.positional()[0];
-    if (output.empty())
-        output = defaultOutput(sourcePath, ".html");
-    if (plain && !isQuizSource(sourcePath))
-        return args.misuse("--plain is for a quiz source; an executable's quiz is kept as stored");
+    if (const int status = takeWebPageArguments(args, options, ".html"); status >= 0)
+        return status;
+    const std::string& output = options.output;
 
     Diagnostics d;
     WebQuiz page;
-    if (readWebQuiz(sourcePath, plain, keepUnplayable, output, page, d)) {
+    if (readWebQuiz(options.source, options.plain, options.keepUnplayable, output, page, d) &&
+        !outputIsSource(options, d)) {
         std::string why;
-        if (std::filesystem::exists(std::filesystem::u8path(output)) &&
-            std::filesystem::equivalent(std::filesystem::u8path(output),
-                                        std::filesystem::u8path(sourcePath)))
-            d.error(sourcePath, 0, "the output " + output + " is the source; choose another -o");
-        else if (!writeFileAtomically(output, webPageBytes(page), why))
+        if (!writeFileAtomically(output, webPageBytes(page), why))
             d.error(output, 0, why);
     }
     d.print(stderr);

@@ -1,14 +1,13 @@
 // zibel scorm: a quiz as a SCORM package, the web page and its manifest in one zip, for the
 // learning platforms that schools put quizzes on.
 #include <cstdio>
-#include <filesystem>
 
 #include "authoring/base/diagnostics.h"
 #include "authoring/base/file_io.h"
 #include "authoring/commands/command_line.h"
 #include "authoring/commands/commands.h"
 #include "authoring/commands/console_utf8.h"
-#include "authoring/commands/quiz_paths.h"
+#include "authoring/commands/web_page_options.h"
 #include "authoring/commands/web_quiz_input.h"
 #include "authoring/html/scorm_manifest.h"
 #include "authoring/html/web_page.h"
@@ -42,32 +41,24 @@ int runScormCommand(int argc, char** argv)
 {
     useUtf8Console();
     CommandLine args("scorm", kUsage);
-    std::string output;
+    WebPageOptions options;
     std::string versionName = "1.2";
-    bool plain = false;
-    args.option("-o,--output", &output, "a file name");
+    addWebPageOptions(args, options);
     args.option("--scorm-version", &versionName, "1.2 or 2004");
-    args.flag("--plain", &plain);
-    bool keepUnplayable = false;
-    args.flag("--keep-unplayable", &keepUnplayable);
     if (const int status = args.parse(argc, argv); status >= 0)
         return status;
-    if (args.positional().size() != 1)
-        return args.misuse("give exactly one quiz source or quiz executable");
+    if (const int status = takeWebPageArguments(args, options, ".zip"); status >= 0)
+        return status;
     if (versionName != "1.2" && versionName != "2004")
         return args.misuse("--scorm-version must be 1.2 or 2004, not '" + versionName + "'");
     const ScormVersion version = versionName == "2004" ? kScorm2004 : kScorm12;
-    const std::string sourcePath = args.positional()[0];
-    if (output.empty())
-        output = defaultOutput(sourcePath, ".zip");
-    if (plain && !isQuizSource(sourcePath))
-        return args.misuse("--plain is for a quiz source; an executable's quiz is kept as stored");
+    const std::string& output = options.output;
 
     Diagnostics d;
     WebQuiz page;
     page.scorm = scormVersionName(version);
     std::vector<unsigned char> zip;
-    if (readWebQuiz(sourcePath, plain, keepUnplayable, output, page, d)) {
+    if (readWebQuiz(options.source, options.plain, options.keepUnplayable, output, page, d)) {
         const std::string manifest =
             scormManifest(version, "zibel-" + webQuizIdentity(page.blocks), webQuizTitle(page));
         const std::vector<ZipFile> files = {
@@ -77,11 +68,7 @@ int runScormCommand(int argc, char** argv)
         std::string why;
         if (!writeZip(files, zip))
             d.error(output, 0, "the package would be larger than a zip file can be");
-        else if (std::filesystem::exists(std::filesystem::u8path(output)) &&
-                 std::filesystem::equivalent(std::filesystem::u8path(output),
-                                             std::filesystem::u8path(sourcePath)))
-            d.error(sourcePath, 0, "the output " + output + " is the source; choose another -o");
-        else if (!writeFileAtomically(output, zip, why))
+        else if (!outputIsSource(options, d) && !writeFileAtomically(output, zip, why))
             d.error(output, 0, why);
     }
     d.print(stderr);
