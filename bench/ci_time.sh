@@ -10,8 +10,8 @@ repo=$(cd "$1" && pwd); shift
 work=$(mktemp -d)
 echo "work folder: $work"
 names=()
-for spec in "$@"; do
-  rev=${spec%%:*}; cpus=${spec#*:}
+for run in "$@"; do
+  rev=${run%%:*}; cpus=${run#*:}
   name=$(echo "$rev" | tr -c 'A-Za-z0-9\n' _)
   names+=("$name")
   git clone -q "$repo" "$work/$name" && git -C "$work/$name" checkout -q "$rev" || exit 1
